@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "data/errors.h"
+#include "data/studyfiles.h"
+#include "data/table.h"
+#include "data/tabledefinitions.h"
+#include "data/tdravindatat.h"
+#include "support/studyfixture.h"
+#include "support/tempdir.h"
+
+namespace dravin {
+namespace {
+
+namespace fs = std::filesystem;
+using test::StudyFixture;
+using test::TempDir;
+
+std::string recordText(Table& t, int id) {
+    return t.findKey({Value::integer(id)}) ? test::dumpRow(t, t.currentRow()) : "(none)";
+}
+
+void setCoef1(Table& t, int id, double value) {
+    ASSERT_TRUE(t.findKey({Value::integer(id)})) << id;
+    t.edit();
+    t.field("Coef1").setFloat(value);
+    t.post();
+}
+
+double coef1(Table& t, int id) {
+    return t.findKey({Value::integer(id)}) ? t.field("Coef1").asFloat() : -1.0;
+}
+
+// ---------------------------------------------------------------- opening the masters
+
+TEST(ParameterTablesTest, EmptyDataDirectoryGetsTwoEmptyMasterTables) {
+    TempDir dir;
+    TDravinDataT data;
+    data.OpenParameterTables(dir.path());
+
+    EXPECT_TRUE(fs::is_regular_file(dir / "DrvFloor.DB"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "DrvXoros.DB"));
+    for (Table* t : {&data.FloorTo, &data.XorosTo}) {
+        EXPECT_TRUE(t->isOpen()) << t->tableName();
+        EXPECT_TRUE(t->isEmpty()) << t->tableName();
+        EXPECT_EQ(t->languageDriver(), kLanguageDriver) << t->tableName();
+    }
+    // A study created in such a run has empty floor and kind tables, the rest as usual.
+    data.OpenStudy(dir.path(), "NEA");
+    EXPECT_TRUE(data.FloorT.isEmpty());
+    EXPECT_TRUE(data.XorosT.isEmpty());
+    EXPECT_EQ(data.GenDataT.recordCount(), 1);
+}
+
+TEST(ParameterTablesTest, ExistingMasterTablesKeepTheirRows) {
+    TempDir dir;
+    test::writeMasterTables(dir.path());
+    TDravinDataT data;
+    data.OpenParameterTables(dir.path());
+    Table expected("E", floorTableDef());
+    expected.setDirectory(dir.path());
+    expected.setTableName("Expected");
+    CreateTableWithDriver(expected);
+    expected.replaceAllRecords(test::masterFloorRows());
+    EXPECT_EQ(test::dumpTable(data.FloorTo), test::dumpTable(expected));
+    EXPECT_EQ(data.XorosTo.recordCount(), static_cast<int>(test::masterXorosRows().size()));
+}
+
+TEST(ParameterTablesTest, ForeignFileUnderAMasterNameIsRefusedAndLeftAlone) {
+    TempDir dir;
+    test::writeFile(dir / "DrvXoros.DB", "someone else's file");
+    TDravinDataT data;
+    EXPECT_THROW(data.OpenParameterTables(dir.path()), EngineError);
+    EXPECT_EQ(test::readFile(dir / "DrvXoros.DB"), "someone else's file");
+    EXPECT_FALSE(data.XorosTo.isOpen());
+}
+
+// Without master tables (the data directory did not exist at start) an existing study
+// still opens, but one that needs a floor or kind table created is refused as a whole:
+// no half-filled table is left behind and the working set stays where it was.
+TEST(ParameterTablesTest, WithoutMasterTablesNoStudyIsCreated) {
+    TempDir dir;
+    {
+        TDravinDataT maker;
+        test::writeMasterTables(dir.path());
+        maker.OpenParameterTables(dir.path());
+        maker.OpenStudy(dir.path(), "A");
+    }
+    TDravinDataT data;
+    data.OpenStudy(dir.path(), "A");
+    const std::string floors = test::dumpTable(data.FloorT);
+
+    EXPECT_THROW(data.OpenStudy(dir.path(), "NEA"), EngineError);
+    for (const char* part : kStudyPartWords) {
+        EXPECT_FALSE(fs::exists(dir / (studyTableName("NEA", part) + ".DB"))) << part;
+    }
+    EXPECT_EQ(data.studyName(), "A");
+    for (Table* t : data.workingSet()) {
+        EXPECT_TRUE(t->isOpen()) << t->tableName();
+    }
+    EXPECT_THROW(data.InitFloorParameters(), EngineError);
+    EXPECT_TRUE(data.FloorT.isOpen());
+    EXPECT_EQ(test::dumpTable(data.FloorT), floors);
+}
+
+// ---------------------------------------------------------------- initialisation
+
+// The floor and the kind initialisation behave alike; each case names one of them.
+struct InitCase {
+    const char* name;
+    Table TDravinDataT::*study;
+    Table TDravinDataT::*master;
+    void (TDravinDataT::*init)();
+    int shared;      // in master and study
+    int masterOnly;  // removed from the study
+    int studyOnly;   // added to the study
+};
+
+std::ostream& operator<<(std::ostream& os, const InitCase& c) {
+    return os << c.name;
+}
+
+class InitParametersTest : public StudyFixture, public ::testing::WithParamInterface<InitCase> {
+protected:
+    Table& study() { return mData.*(GetParam().study); }
+    Table& master() { return mData.*(GetParam().master); }
+    void init() { (mData.*(GetParam().init))(); }
+};
+
+TEST_P(InitParametersTest, MergesTheMasterRowsIntoTheStudyByKey) {
+    const InitCase& c = GetParam();
+    mData.OpenStudy(mStudiesDir, "A");
+    Table& s = study();
+    // The shared record differs in a coefficient and in a field the master leaves blank.
+    ASSERT_TRUE(s.findKey({Value::integer(c.shared)}));
+    s.edit();
+    s.field("Coef1").setFloat(9.5);
+    s.field("Area").setFloat(12.0);
+    s.post();
+    ASSERT_TRUE(s.findKey({Value::integer(c.masterOnly)}));
+    s.remove();
+    s.append();
+    s.field(s.def().fields[0].name).setInteger(c.studyOnly);
+    s.field("Coef1").setFloat(7.25);
+    s.post();
+    const std::string own = recordText(s, c.studyOnly);
+
+    init();
+
+    EXPECT_EQ(recordText(s, c.shared), recordText(master(), c.shared));
+    EXPECT_EQ(recordText(s, c.masterOnly), recordText(master(), c.masterOnly));
+    EXPECT_EQ(recordText(s, c.studyOnly), own);
+    EXPECT_EQ(s.recordCount(), master().recordCount() + 1);
+    EXPECT_TRUE(s.isOpen());
+}
+
+TEST_P(InitParametersTest, LeavesAReadOnlyStudyTableWritable) {
+    mData.OpenStudy(mStudiesDir, "A");
+    Table& s = study();
+    s.close();
+    s.setReadOnly(true);
+    s.open();
+    init();
+    EXPECT_FALSE(s.readOnly());
+    EXPECT_TRUE(s.isOpen());
+}
+
+TEST_P(InitParametersTest, MasterChangeReachesAStudyOnlyThroughInitialisation) {
+    const int id = GetParam().shared;
+    mData.OpenStudy(mStudiesDir, "OLD");
+    const double original = coef1(study(), id);
+    setCoef1(master(), id, 4.5);
+
+    EXPECT_EQ(coef1(study(), id), original);
+    mData.OpenStudy(mStudiesDir, "NEW");
+    EXPECT_EQ(coef1(study(), id), 4.5);
+    mData.OpenStudy(mStudiesDir, "OLD");
+    EXPECT_EQ(coef1(study(), id), original);
+    init();
+    EXPECT_EQ(coef1(study(), id), 4.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, InitParametersTest,
+    ::testing::Values(InitCase{"Floor", &TDravinDataT::FloorT, &TDravinDataT::FloorTo,
+                               &TDravinDataT::InitFloorParameters, 1, 0, 77},
+                      InitCase{"Xoros", &TDravinDataT::XorosT, &TDravinDataT::XorosTo,
+                               &TDravinDataT::InitXorosParameters, 10, 20, 300}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dravin
