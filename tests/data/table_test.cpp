@@ -280,9 +280,9 @@ TEST_F(TableTest, NameWithExtensionAddressesTheSameFile) {
 
 TEST_F(TableTest, SettingsChangeOnlyWhileClosed) {
     auto t = spaces();
-    EXPECT_THROW(t->setReadOnly(true), EngineError);
-    EXPECT_THROW(t->setDirectory("/"), EngineError);
-    EXPECT_THROW(t->setTableName("Other"), EngineError);
+    EXPECT_THROW(t->setReadOnly(true), std::logic_error);
+    EXPECT_THROW(t->setDirectory("/"), std::logic_error);
+    EXPECT_THROW(t->setTableName("Other"), std::logic_error);
     EXPECT_FALSE(t->readOnly());
     EXPECT_EQ(t->directory(), mDir.path());
 }
@@ -304,7 +304,7 @@ TEST_F(TableTest, ReadOnlyTableRefusesEveryChange) {
     EXPECT_THROW(t->remove(), EngineError);
     EXPECT_THROW(t->emptyTable(), EngineError);
     EXPECT_THROW(t->batchMoveFrom(*source, BatchMode::AppendUpdate), EngineError);
-    EXPECT_THROW(t->field("AreaClear").setFloat(1.0), EngineError);
+    EXPECT_THROW(t->field("AreaClear").setFloat(1.0), std::logic_error);  // not editing
     EXPECT_EQ(t->state(), TableState::Browse);
     EXPECT_EQ(spaceKeys(*t), std::vector<std::string>{"1/10/1"});
 
@@ -412,7 +412,7 @@ TEST_F(TableTest, SecondComponentOnTheSameFileIsRefused) {
 TEST_F(TableTest, DeleteTableRemovesCompanionFilesAndRefusesAnOpenTable) {
     auto t = spaces("Gone_DRAVIN");
     postSpace(*t, I(1), I(10), I(1));
-    EXPECT_THROW(t->deleteTable(), EngineError);
+    EXPECT_THROW(t->deleteTable(), std::logic_error);  // the calling code's fault
     EXPECT_TRUE(t->exists());
     t->close();
     const std::string file = t->filePath().string();
@@ -565,8 +565,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TableTest, FindKeyRefusesTooManyValues) {
     auto t = spaces();
-    EXPECT_THROW(t->findKey({}), EngineError);
-    EXPECT_THROW(t->findKey({I(1), I(1), I(1), I(1)}), EngineError);
+    EXPECT_THROW(t->findKey({}), std::logic_error);
+    EXPECT_THROW(t->findKey({I(1), I(1), I(1), I(1)}), std::logic_error);
 }
 
 TEST_F(TableTest, BookmarkSurvivesPostsOfOtherRecords) {
@@ -872,12 +872,13 @@ TEST_F(TableTest, FieldNamesIgnoreLetterCase) {
     EXPECT_EQ(t->field("nameowner").name(), "NameOwner");
     EXPECT_TRUE(t->field("NAMEOWNER").isLookup());
     EXPECT_FALSE(t->findField("IDFloors"));
-    EXPECT_THROW(t->field("Nothing"), EngineError);
+    EXPECT_THROW(t->field("Nothing"), std::logic_error);
+    EXPECT_THROW(t->fieldValue("Nothing"), std::logic_error);
     int calls = 0;
     t->setFieldChangeHandler("idFLOOR", [&](Field) { ++calls; });
     t->field("IDfloor").setInteger(5);
     EXPECT_EQ(calls, 1);
-    EXPECT_THROW(t->setFieldChangeHandler("Nothing", nullptr), EngineError);
+    EXPECT_THROW(t->setFieldChangeHandler("Nothing", nullptr), std::logic_error);
 }
 
 TEST_F(TableTest, TextCapacityCountsCodePageBytes) {
@@ -909,7 +910,7 @@ struct BadAssignment {
     const char* label;
     const char* field;
     Value value;
-    const char* said;  // the one sentence the user is shown
+    const char* said;  // the one sentence it says
 };
 
 class BadAssignmentTest : public TableTest, public ::testing::WithParamInterface<BadAssignment> {};
@@ -921,7 +922,7 @@ TEST_P(BadAssignmentTest, IsRefusedAndLeavesTheField) {
     try {
         t->field(GetParam().field).setValue(GetParam().value);
         ADD_FAILURE() << "accepted";
-    } catch (const Error& e) {
+    } catch (const std::exception& e) {  // a lookup's refusal is a logic error
         EXPECT_STREQ(e.what(), GetParam().said);
     }
     EXPECT_EQ(t->field(GetParam().field).value(), before);
@@ -970,10 +971,11 @@ TEST_F(TableTest, NumbersConvertToTheFieldType) {
 TEST_F(TableTest, FieldsOfAClosedOrBrowsingTableCannotBeSet) {
     auto t = spaces();
     postSpace(*t, I(1), I(10), I(1));
-    EXPECT_THROW(t->field("AreaClear").setFloat(1.0), EngineError);  // browse
+    EXPECT_THROW(t->field("AreaClear").setFloat(1.0), std::logic_error);  // browse
     t->close();
-    EXPECT_THROW(t->field("AreaClear").setFloat(1.0), EngineError);
-    EXPECT_THROW(t->field("AreaClear").value(), EngineError);
+    EXPECT_THROW(t->field("AreaClear").setFloat(1.0), std::logic_error);
+    EXPECT_THROW(t->field("AreaClear").value(), std::logic_error);
+    EXPECT_THROW(t->fieldValue("AreaClear"), std::logic_error);
 }
 
 class LookupTest : public TableTest {
@@ -1019,7 +1021,7 @@ TEST_F(LookupTest, ShowTheSourceTextOrBlank) {
     EXPECT_TRUE(mSpaces->field("NameXoros").isNull());
     EXPECT_TRUE(mSpaces->field("NameOwner").isNull());
     EXPECT_EQ(mSpaces->field("NameOwner").asString(), "");
-    EXPECT_THROW(mSpaces->field("NameOwner").setString("x"), EngineError);
+    EXPECT_THROW(mSpaces->field("NameOwner").setString("x"), std::logic_error);
 }
 
 TEST_F(LookupTest, FollowEditsOfTheSourceAndTheBuffer) {
@@ -1046,7 +1048,7 @@ TEST_F(LookupTest, FollowEditsOfTheSourceAndTheBuffer) {
 }
 
 TEST_F(LookupTest, UnknownLookupSourceNameIsRefused) {
-    EXPECT_THROW(mSpaces->setLookupSource("Name2Floor", mFloors.get()), EngineError);
+    EXPECT_THROW(mSpaces->setLookupSource("Name2Floor", mFloors.get()), std::logic_error);
 }
 
 // ---------------------------------------------------------------- events
@@ -1202,15 +1204,21 @@ TEST_F(TableTest, NestedSuspensionResetsViewsOnceAtTheOutermostResume) {
     t->removeObserver(&views);
 }
 
-TEST_F(TableTest, PostsInsideASuspensionReachTheDiskAtTheResume) {
+TEST_F(TableTest, PostsInsideATransactionReachTheDiskAtTheOutermostCommit) {
     auto t = spaces();
     postSpace(*t, I(1), I(10), I(1));
     {
+        TableTransaction writes(*t);
         DisplaySuspension suspended(*t);
-        DisplaySuspension nested(*t);
-        postSpace(*t, I(1), I(10), I(2));
-        postSpace(*t, I(1), I(10), I(3));
+        {
+            TableTransaction nested(*t);
+            postSpace(*t, I(1), I(10), I(2));
+            postSpace(*t, I(1), I(10), I(3));
+            nested.commit();
+        }
         EXPECT_EQ(t->recordCount(), 3);
+        EXPECT_EQ(rowsOnDisk(t->filePath()), 1);
+        writes.commit();
     }
     EXPECT_EQ(rowsOnDisk(t->filePath()), 3);
     t->close();
@@ -1223,6 +1231,7 @@ TEST_F(TableTest, FailurePartWayThroughASuspensionKeepsEveryPostedRecord) {
     auto t = spaces();
     t->addObserver(&views);
     try {
+        TableTransaction writes(*t);  // left without commit: the posts stay all the same
         DisplaySuspension suspended(*t);
         postSpace(*t, I(1), I(10), I(1));
         postSpace(*t, I(1), I(10), I(2));
@@ -1254,10 +1263,10 @@ std::vector<std::string> spacesWithArea(Table& t) {
     return rows;
 }
 
-// Posts grouped in a suspension reach the file when display resumes. When the file
-// refuses them then (disk full, I/O), the resume reports it and the table shows what
-// the file holds: the state before the suspension.
-TEST_F(TableTest, GroupedWritesRefusedAtResumeLeaveTheMemoryAsTheDisk) {
+// Posts grouped in a transaction reach the file at its commit. When the file refuses
+// them then (disk full, I/O), the commit reports it and the table shows what the file
+// holds: the state before the transaction.
+TEST_F(TableTest, GroupedWritesRefusedAtCommitLeaveTheMemoryAsTheDisk) {
     struct Case {
         const char* event;
         const char* when;
@@ -1271,12 +1280,14 @@ TEST_F(TableTest, GroupedWritesRefusedAtResumeLeaveTheMemoryAsTheDisk) {
         dropTransactionOn(t->filePath(), c.event, c.when);
         t->open();
         const auto grouped = [&] {
+            TableTransaction writes(*t);
             DisplaySuspension suspended(*t);
             postSpace(*t, I(1), I(10), I(2), R(2.0));
             t->first();
             t->edit();
             t->field("AreaClear").setFloat(99.0);
             postSpace(*t, I(1), I(10), I(99), R(3.0));
+            writes.commit();
         };
         EXPECT_THROW(grouped(), EngineError);
         const std::vector<std::string> before = {"1/10/1=1"};
@@ -1371,9 +1382,11 @@ TEST_F(BatchMoveTest, FailureInsideASuspensionKeepsRecordsPostedBefore) {
             "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END");
     mTarget->open();
     {
+        TableTransaction writes(*mTarget);
         DisplaySuspension suspended(*mTarget);
         postSpace(*mTarget, I(5), I(10), I(1), R(5.0));
         EXPECT_THROW(mTarget->batchMoveFrom(*mSource, BatchMode::AppendUpdate), EngineError);
+        writes.commit();
     }
     const std::vector<std::string> expected = {"1/10/1=1", "1/10/2=2", "5/10/1=5"};
     EXPECT_EQ(contents(*mTarget), expected);
@@ -1628,10 +1641,18 @@ TEST(TableFileGoneTest, PostsAfterTheFileWasRemovedOrReplacedAreRefused) {
         }
         EXPECT_EQ(t.state(), TableState::Insert);  // the typed record stays
         t.cancel();
-        // Posts grouped in a suspension are refused at the resume.
-        t.disableControls();
-        postSpace(t, I(1), I(10), I(3));
-        EXPECT_THROW(t.enableControls(), EngineError);
+        // Posts grouped in a transaction are refused at its commit; left without a
+        // commit, the transaction ends without throwing.
+        {
+            TableTransaction writes(t);
+            postSpace(t, I(1), I(10), I(3));
+            EXPECT_THROW(writes.commit(), EngineError);
+        }
+        EXPECT_NO_THROW({
+            TableTransaction writes(t);
+            postSpace(t, I(1), I(10), I(4));
+        });
+        EXPECT_EQ(t.recordCount(), 1);  // the memory shows what the file held
         t.close();
         if (replaced) {
             EXPECT_EQ(readFile(file), "garbage");  // what stands there now is left alone
