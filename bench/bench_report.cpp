@@ -21,6 +21,7 @@
 #include "data/tabledefinitions.h"
 #include "data/tdravindatat.h"
 #include "reports/engine/reportrenderer.h"
+#include "reports/layouts/layoutfactory.h"
 #include "reports/layouts/tdravinreport00.h"
 
 namespace {
@@ -117,7 +118,7 @@ void perPage(benchmark::State& state, int pages) {
 
 void BM_GeneratePages(benchmark::State& state) {
     BenchStudy& s = study();
-    auto layout = TDravinReport00::create(s.data, kFullLargeWithFloorTotals, ReportOptions{});
+    auto layout = createReportLayout(s.data, kFullLargeWithFloorTotals, ReportOptions{});
     int pages = 0;
     for (auto _ : state) {
         pages = static_cast<int>(layout->generate().pages.size());
@@ -130,7 +131,7 @@ void BM_GenerateAndWritePdf(benchmark::State& state) {
     const QString pdf = QString::fromStdString((s.dir / "table.pdf").string());
     int pages = 0;
     for (auto _ : state) {
-        auto layout = TDravinReport00::create(s.data, kFullLargeWithFloorTotals, ReportOptions{});
+        auto layout = createReportLayout(s.data, kFullLargeWithFloorTotals, ReportOptions{});
         const ReportRenderer renderer(layout->generate());
         renderer.writePdf(pdf);
         pages = renderer.pageCount();

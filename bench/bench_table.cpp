@@ -77,12 +77,14 @@ void BM_SuspendedPosts10k(benchmark::State& state) {
     spaces.open();
     double area = 1.0;
     for (auto _ : state) {
+        TableTransaction writes(spaces);
         DisplaySuspension suspended(spaces);
         for (spaces.first(); !spaces.eof(); spaces.next()) {
             spaces.edit();
             spaces.field("AreaClear").setFloat(area += 0.01);
         }
         spaces.checkBrowseMode();
+        writes.commit();
     }
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);

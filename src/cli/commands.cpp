@@ -22,6 +22,7 @@
 #include "data/tdravindatat.h"
 #include "import/berokimport.h"
 #include "reports/engine/reportrenderer.h"
+#include "reports/layouts/layoutfactory.h"
 #include "reports/layouts/tdravinreport00.h"
 
 namespace dravin::cli {
@@ -296,7 +297,7 @@ void cmdReport(const Arguments& a, Context& ctx) {
         study.run([&] { ComputeAll(study.data, study.silent); });
     }
     spaces.first();
-    const ReportRenderer renderer(TDravinReport00::create(study.data, code, options)->generate());
+    const ReportRenderer renderer(createReportLayout(study.data, code, options)->generate());
     if (pdf) {
         renderer.writePdf(QString::fromStdString(*pdf), QStringLiteral("ΠΙΝΑΚΑΣ ΑΝΑΛΟΓΙΣΜΟΥ"));
         ctx.out << "Wrote " << renderer.pageCount() << " pages to " << *pdf << "\n";

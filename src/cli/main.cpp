@@ -8,7 +8,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "data/errors.h"
-#include "entry/inifile.h"
+#include "settings/inifile.h"
 
 namespace {
 

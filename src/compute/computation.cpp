@@ -5,6 +5,7 @@
 #include "coefficients.h"
 #include "data/errors.h"
 #include "data/feedback.h"
+#include "data/studychange.h"
 #include "data/tabledefinitions.h"
 #include "data/tdravindatat.h"
 #include "numeric.h"
@@ -373,12 +374,10 @@ namespace dravin {
 
 namespace {
 
-// The passes with the display suspended: resuming it commits what they wrote.
+// The passes with the display suspended and the writes grouped, committed at the end.
 void computeSuspended(TDravinDataT& data) {
     Table& spaces = data.DravinT;
-    DisplaySuspension floorsSuspended(data.FloorT);
-    DisplaySuspension kindsSuspended(data.XorosT);
-    DisplaySuspension spacesSuspended(spaces);
+    StudyChange change(data);
 
     // Remember where the user stands, and whether that space takes the residues. A
     // pending edit is read as it stands; the first pass posts it.
@@ -422,6 +421,7 @@ void computeSuspended(TDravinDataT& data) {
     c.ComputeGrossAndWeights();
     c.NormalizeShares();
     c.WriteTotalRows();
+    change.commit();
 }
 
 }  // namespace

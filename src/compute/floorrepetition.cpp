@@ -4,6 +4,7 @@
 
 #include "coefficients.h"
 #include "data/errors.h"
+#include "data/studychange.h"
 #include "data/tdravindatat.h"
 #include "spacefields.h"
 
@@ -21,12 +22,11 @@ void RepeatFloor(TDravinDataT& data, int source, int target) {
         throw EngineError("Ο πίνακας παραμέτρων των ορόφων δεν είναι ανοιχτός.");
     }
     BusyScope busy(data.progress());
-    DisplaySuspension floorsSuspended(data.FloorT);
-    DisplaySuspension kindsSuspended(data.XorosT);
-    DisplaySuspension spacesSuspended(spaces);
+    StudyChange change(data);
 
     const int masterRow = rowWithKey(data.FloorTo, "IDFloor", Value::integer(target));
     if (masterRow < 0) {
+        change.commit();
         return;
     }
     const Value name2 = data.FloorTo.rowValue(masterRow, *data.FloorTo.def().fieldIndex("Name2"));
@@ -67,6 +67,7 @@ void RepeatFloor(TDravinDataT& data, int source, int target) {
             throw;
         }
     }
+    change.commit();
 }
 
 }  // namespace dravin

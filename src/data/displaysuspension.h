@@ -4,18 +4,17 @@ namespace dravin {
 
 class Table;
 
-// Suspends the display of a table for a scope; the resume commits the grouped
-// writes and reports a failed commit unless another error is already on its way.
+// Silences the views of a table for a scope; they reset once at the outermost resume.
+// Grouping the writes is a TableTransaction's work.
 class DisplaySuspension {
 public:
     explicit DisplaySuspension(Table& table);
-    ~DisplaySuspension() noexcept(false);
+    ~DisplaySuspension() noexcept;
     DisplaySuspension(const DisplaySuspension&) = delete;
     DisplaySuspension& operator=(const DisplaySuspension&) = delete;
 
 private:
     Table& mTable;
-    int mUncaught;
 };
 
 }  // namespace dravin

@@ -1,6 +1,7 @@
 #include "field.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 #include "cp1253.h"
 #include "errors.h"
@@ -41,8 +42,8 @@ std::string Field::asString() const {
 
 void Field::setValue(const Value& v) {
     if (mLookup) {
-        throw EngineError("Το πεδίο " + mLookup->name + " του πίνακα " + mTable->mComponentName +
-                          " είναι πεδίο αναφοράς και δεν αλλάζει.");
+        throw std::logic_error("Το πεδίο " + mLookup->name + " του πίνακα " +
+                               mTable->mComponentName + " είναι πεδίο αναφοράς και δεν αλλάζει.");
     }
     mTable->setFieldValue(mIndex, v);
 }

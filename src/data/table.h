@@ -7,19 +7,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "displaysuspension.h"
 #include "field.h"
 #include "tabledef.h"
+#include "tablestore.h"
+#include "tabletransaction.h"
 #include "value.h"
 
 namespace dravin {
 
 class Table;
-class SqliteFile;
-class SqliteStatement;
 
 enum class TableState { Inactive, Browse, Edit, Insert };
 enum class BatchMode { AppendUpdate, Copy };
@@ -43,12 +42,13 @@ public:
     virtual void cursorChanged(const Table&) {}
 };
 
-// A table component: a table file of the study store, held open in memory in
-// primary-key order, with a cursor and an edit buffer. Every post is written
-// through to the file; while display is suspended, writes are grouped into one
-// transaction that is committed at the outermost resume. While open, a writable
-// table's file belongs to this program alone and a read-only table's file is shared
-// with other readers; a conflicting program is refused with InUseError.
+// A table component: the cursor and edit buffer over the records of a table file,
+// which its TableStore holds in memory in primary-key order. Every post is written
+// through to the file; inside a TableTransaction, writes are grouped into one SQLite
+// transaction. While open, a writable table's file belongs to this program alone and a
+// read-only table's file is shared with other readers; a conflicting program is refused
+// with InUseError. An operation the calling code should never attempt (on a closed
+// table, on a field that does not exist, ...) throws std::logic_error.
 class Table {
 public:
     Table(std::string componentName, TableDef def);
@@ -60,25 +60,25 @@ public:
     const TableDef& def() const noexcept { return mDef; }
 
     // --- Where the table lives (only while closed).
-    void setDirectory(const std::filesystem::path& dir);
-    void setTableName(const std::string& name);
-    const std::filesystem::path& directory() const noexcept { return mDirectory; }
-    const std::string& tableName() const noexcept { return mTableName; }
-    std::filesystem::path filePath() const;
-    void setReadOnly(bool readOnly);
-    bool readOnly() const noexcept { return mReadOnly; }
+    void setDirectory(const std::filesystem::path& dir) { mStore.setDirectory(dir); }
+    void setTableName(const std::string& name) { mStore.setTableName(name); }
+    const std::filesystem::path& directory() const noexcept { return mStore.directory(); }
+    const std::string& tableName() const noexcept { return mStore.tableName(); }
+    std::filesystem::path filePath() const { return mStore.filePath(); }
+    void setReadOnly(bool readOnly) { mStore.setReadOnly(readOnly); }
+    bool readOnly() const noexcept { return mStore.readOnly(); }
 
     // --- Files.
-    bool exists() const;
+    bool exists() const { return mStore.exists(); }
     // Whether this program may write the table's file (it exists, and it and its folder
     // take writes); a table that may not is only ever opened read-only.
-    bool fileWritable() const;
-    void createTable();
-    void deleteTable();
+    bool fileWritable() const { return mStore.fileWritable(); }
+    void createTable() { mStore.createFile(); }
+    void deleteTable() { mStore.deleteFile(); }
     void emptyTable();
     // Gives the table file the language driver mark; creates nothing else.
     void applyLanguageDriver(const std::string& driver);
-    std::string languageDriver() const;
+    std::string languageDriver() const { return mStore.languageDriver(); }
     // Moves every record of source into this table (open or closed): append-update
     // adds missing keys and overwrites present ones; copy replaces every record.
     // All or nothing; fires no events.
@@ -88,13 +88,19 @@ public:
     void replaceAllRecords(std::vector<std::vector<Value>> rows);
     // Checks records (stored field order) as a post would: types, text sizes, unique
     // keys. Returns them in their stored form; throws on the first fault.
-    std::vector<std::vector<Value>> checkedRows(std::vector<std::vector<Value>> rows) const;
+    std::vector<std::vector<Value>> checkedRows(std::vector<std::vector<Value>> rows) const {
+        return mStore.schema().checkedRows(std::move(rows));
+    }
 
     // --- Open state.
     void open();
     void close();
     bool isOpen() const noexcept { return mState != TableState::Inactive; }
     TableState state() const noexcept { return mState; }
+    // A record is being edited or inserted: the fields read the edit buffer.
+    bool isEditing() const noexcept {
+        return mState == TableState::Edit || mState == TableState::Insert;
+    }
 
     // --- Navigation (moving posts a pending edit).
     void first();
@@ -103,9 +109,9 @@ public:
     void prior();
     bool eof() const noexcept { return mEof; }
     bool bof() const noexcept { return mBof; }
-    bool isEmpty() const noexcept { return mRecords.empty(); }
-    int recordCount() const noexcept { return static_cast<int>(mRecords.size()); }
-    int currentRow() const noexcept { return mRecords.empty() ? -1 : mCursor; }
+    bool isEmpty() const noexcept { return mStore.records().empty(); }
+    int recordCount() const noexcept { return mStore.recordCount(); }
+    int currentRow() const noexcept { return isEmpty() ? -1 : mCursor; }
     // Moves to the record that stands at `row` now, after posting a pending edit
     // (which may move records about).
     void moveTo(int row);
@@ -133,17 +139,21 @@ public:
     // --- Fields of the current record (or edit buffer).
     Field field(std::string_view name);
     std::optional<Field> findField(std::string_view name);
+    // The value of a field (stored or lookup) of the current record or edit buffer.
+    Value fieldValue(std::string_view name) const;
     Value rowValue(int row, int storedIndex) const;
     // The text of a lookup field for the given row (the edit buffer for the current row while
     // editing).
     Value lookupValue(const LookupDef& lookup, int row) const;
     void setLookupSource(std::string_view lookupName, const Table* source);
     // Row index of the first record whose stored field equals value, or -1.
-    int locate(int storedIndex, const Value& value) const;
+    int locate(int storedIndex, const Value& value) const {
+        return mStore.locate(storedIndex, value);
+    }
 
-    // --- Display suspension (nested).
+    // --- Display suspension (nested): the views hear nothing until the outermost resume.
     void disableControls();
-    void enableControls();
+    void enableControls() noexcept;
     bool controlsDisabled() const noexcept { return mSuspendDepth > 0; }
     // True while an operation runs, its handlers included (a message they show runs an
     // event loop): a view's request must wait for the operation's end.
@@ -161,10 +171,7 @@ public:
 
 private:
     friend class Field;
-    struct Record {
-        std::int64_t rowId = 0;
-        std::vector<Value> values;
-    };
+    friend class TableTransaction;
 
     // What changed during an operation, told to the observers at its end.
     struct Change {
@@ -176,72 +183,43 @@ private:
 
     void requireOpen(const char* what) const;
     void requireClosed(const char* what) const;
-    void requireWritable() const;
     void requireEditing() const;
-    void loadRecords();
-    void checkFileIsOurs(SqliteFile& file) const;
-    int keyCompare(const std::vector<Value>& a, const std::vector<Value>& b) const;
-    int lowerBound(const std::vector<Value>& values) const;
-    int findDuplicateKey(const std::vector<Value>& values, int ignoreRow) const;
-    Value checkedValue(int storedIndex, const Value& v) const;
+    std::optional<int> storedIndex(std::string_view name) const;
     void setFieldValue(int storedIndex, const Value& v);
     void storeRows(std::vector<std::vector<Value>> rows, bool replace);
     Value currentValue(int storedIndex) const;
-    void writeRecord(Record& record, bool isNew);
-    void writeRow(const std::vector<Value>& values, std::int64_t rowId, bool isNew);
-    // Writes the posts grouped during the suspension, inside a transaction.
-    void flushPending();
-    // Puts a written record at its key position (replacing oldRow, if any); returns its row.
-    int placeRecord(Record record, int oldRow);
-    void deleteRecordRow(std::int64_t rowId);
-    void guardedWrite(const std::function<void()>& write);
-    void reloadRecords();  // the memory back to what the file holds, edit state kept
-    void beginWrite();
-    void commitOrReload();
+    // The memory was brought back to what the file holds: the edit state follows.
+    void aboutToReload();
+    void reloaded();
     void notify(const std::function<void(TableObserver*)>& fn);
     void record(Change change);
     void deliverChanges();
     void beginReset();
     void endReset();
     void setState(TableState s);
-    void markChanged() noexcept { ++mVersion; }
 
     std::string mComponentName;
     TableDef mDef;
-    std::vector<int> mKeyIndexes;
+    TableStore mStore;  // after the name and definition it refers to
     std::vector<const Table*> mLookupSources;
     std::vector<FieldChangeHandler> mFieldHandlers;
-    std::filesystem::path mDirectory;
-    std::string mTableName;
-    bool mReadOnly = false;
 
     TableState mState = TableState::Inactive;
-    std::unique_ptr<SqliteFile> mFile;
-    std::unique_ptr<SqliteStatement> mInsert;
-    std::unique_ptr<SqliteStatement> mUpdate;
-    std::unique_ptr<SqliteStatement> mDelete;
-    std::vector<Record> mRecords;
     int mCursor = 0;
     bool mEof = true;
     bool mBof = true;
     std::vector<Value> mBuffer;
     int mEditRow = -1;
-    bool mModified = false;  // a field of the edit buffer was assigned
-    std::int64_t mLastRowId = 0;
-    // Posts grouped while display is suspended: row id → not yet in the file.
-    std::unordered_map<std::int64_t, bool> mDirty;
-    std::vector<std::int64_t> mDeleted;  // highest row id handed out since open
+    std::int64_t mEditId = 0;  // row id of the edited record; 0 while inserting
+    bool mModified = false;    // a field of the edit buffer was assigned
 
     int mSuspendDepth = 0;
+    int mResetDepth = 0;
     std::vector<TableObserver*> mObservers;
     int mOperationDepth = 0;
     bool mDelivering = false;
     std::vector<Change> mChanges;
     int mToldCursor = -1;  // the cursor row the observers last heard of
-    std::uint64_t mVersion = 0;
-    mutable std::uint64_t mLocateVersion = ~std::uint64_t(0);
-    mutable int mLocateField = -1;
-    mutable std::vector<std::pair<Value, int>> mLocateIndex;
 };
 
 }  // namespace dravin

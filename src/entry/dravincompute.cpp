@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "entry/entryarguments.h"
-#include "entry/inifile.h"
+#include "settings/inifile.h"
 #include "entry/loadtimesettings.h"
 #include "entry/run.h"
 #include "ui/qtprompter.h"

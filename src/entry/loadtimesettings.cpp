@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "entry/inifile.h"
+#include "settings/inifile.h"
 #include "ui/standardlook.h"
 
 namespace dravin {

@@ -11,6 +11,7 @@
 #include "compute/coefficients.h"
 #include "data/cp1253.h"
 #include "data/errors.h"
+#include "data/studychange.h"
 #include "data/table.h"
 #include "data/tdravindatat.h"
 
@@ -208,14 +209,13 @@ void BerokImport::ImportBerokSpaces() {
     const std::vector<PlannedSpace> planned =
         plannedSpaces(BerokT.readRecords(), BerokT.filePath());
 
-    DisplaySuspension floorView(mData.FloorT);
-    DisplaySuspension kindView(mData.XorosT);
-    DisplaySuspension spaceView(spaces);
+    StudyChange change(mData);
     ImportingScope importing(mData);
     spaces.cancel();  // an unposted edit goes, as closing the table would drop it
     // The spaces, the total rows and the future row all give way to the imported spaces,
     // in one transaction.
     spaces.replaceAllRecords(composedRecords(spaces, mData.FloorT, mData.XorosT, planned));
+    change.commit();
     mData.DataChanged = true;
 }
 

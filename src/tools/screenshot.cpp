@@ -12,13 +12,14 @@
 #include "entry/run.h"
 #include "ui/dialogs/tdravinembada.h"
 #include "ui/dialogs/tdravinlinespace.h"
+#include "reports/layouts/layoutfactory.h"
 #include "reports/layouts/tdravinreport00.h"
 #include "reports/preview/reportpreview.h"
 #include "ui/dialogs/tdravinowners.h"
 #include "ui/dialogs/tdravinparam1.h"
 #include "ui/dialogs/tdravinparam2.h"
 #include "ui/dialogs/printsetup.h"
-#include "ui/printsettings.h"
+#include "reports/printsettings.h"
 #include "ui/qtprompter.h"
 #include "ui/tdravinmain.h"
 #include "ui/tinfoform.h"
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
         dravin::TDravinOwners owners(main.data(), main.prompter(), &main);
         save(owners, "owners");
         // The preview as it opens: the short (+) table on A4.
-        const auto layout = dravin::TDravinReport00::create(
+        const auto layout = dravin::createReportLayout(
             main.data(), 1,
             dravin::reportOptions(dravin::PrintSettings::instance(), false, 8.0f));
         dravin::ReportPreview preview(*layout, &main);

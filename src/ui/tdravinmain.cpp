@@ -27,8 +27,9 @@
 #include "data/paradox/paradoxconversion.h"
 #include "data/studyfiles.h"
 #include "data/tdravindatat.h"
-#include "entry/studychoice.h"
+#include "settings/studychoice.h"
 #include "import/berokimport.h"
+#include "reports/layouts/layoutfactory.h"
 #include "reports/layouts/tdravinreport00.h"
 #include "reports/preview/reportpreview.h"
 #include "reports/preview/reportprinting.h"
@@ -48,7 +49,7 @@
 #include "ui/modelview/lookupdelegate.h"
 #include "ui/modelview/resizewatch.h"
 #include "ui/modelview/tablemodel.h"
-#include "ui/printsettings.h"
+#include "reports/printsettings.h"
 #include "ui/qtprompter.h"
 #include "ui/tdravinabout.h"
 #include "ui/tinfoform.h"
@@ -572,7 +573,7 @@ void TDravinMain::tableCommand(QAction* sender,
         } guard{this};
         const ReportOptions options =
             reportOptions(PrintSettings::instance(), UseLineSpacing, LineSpacing);
-        const auto layout = TDravinReport00::create(*mData, code, options);
+        const auto layout = createReportLayout(*mData, code, options);
         if (print) {
             printReport(*layout, PrintSettings::instance().printerName);
         } else {

@@ -363,6 +363,7 @@ void buildBase(const Layout& l) {
     installEntryRules(data, silent);
     Table& spaces = data.DravinT;
     {
+        TableTransaction writes(spaces);
         DisplaySuspension suspended(spaces);
         const int kinds[] = {10, 20, 40, 211, 213, 50, 201, 80, 12, 90};
         for (int floor = -2; floor <= 12; ++floor) {
@@ -376,6 +377,7 @@ void buildBase(const Layout& l) {
                 spaces.post();
             }
         }
+        writes.commit();
     }
     // Future constructions bring the future row into every computation.
     data.GenDataT.edit();

@@ -168,10 +168,12 @@ void posts(Study& s, int count) {
             continue;
         }
         {
+            TableTransaction writes(spaces);
             DisplaySuspension suspended(spaces);
             do {
                 post(spaces, records, n++);
             } while (n < count && n % test::kPostBlock != 0);
+            writes.commit();
         }
         say("C " + std::to_string(n));
     }

@@ -58,11 +58,13 @@ int main(int argc, char** argv) {
                 continue;
             }
             {
+                dravin::TableTransaction writes(table);
                 dravin::DisplaySuspension suspended(table);
                 for (int i = 0; i < batch && n < count; ++i) {
                     postRecord(table, n, count);
                     acknowledge('P', n++);
                 }
+                writes.commit();
             }
             acknowledge('C', n);
         }

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "data/cp1253.h"
-#include "entry/inifile.h"
+#include "settings/inifile.h"
 #include "fuzzsupport.h"
 
 namespace {

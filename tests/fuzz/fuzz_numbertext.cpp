@@ -7,7 +7,7 @@
 
 #include "data/feedback.h"
 #include "fuzzsupport.h"
-#include "ui/dialogs/numbertext.h"
+#include "data/numbertext.h"
 
 namespace {
 

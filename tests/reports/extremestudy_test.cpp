@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "reports/engine/textmeasurer.h"
+#include "reports/layouts/layoutfactory.h"
 #include "reports/layouts/tdravinreport00.h"
 #include "reporttestsupport.h"
 #include "support/studyfixture.h"
@@ -164,7 +165,7 @@ TEST_P(ExtremeStudyTest, EveryTextWholeInsideItsCellAndTheFrameOnEveryPage) {
     ReportOptions options;
     options.printFont = QFont(QString::fromUtf8(c.family));
     options.printFont.setPointSizeF(c.points);
-    auto layout = TDravinReport00::create(mData, c.code, options);
+    auto layout = createReportLayout(mData, c.code, options);
     const PageModel model = layout->generate();
     const QRectF frame = layout->report().page().printableRect();
 

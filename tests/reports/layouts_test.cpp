@@ -12,6 +12,7 @@
 #include "data/errors.h"
 #include "reports/engine/reportrenderer.h"
 #include "reports/engine/textcontrol.h"
+#include "reports/layouts/layoutfactory.h"
 #include "reports/layouts/tdravinreport00.h"
 #include "reports/layouts/tdravinreport01.h"
 #include "reports/layouts/tdravinreport02.h"
@@ -100,7 +101,7 @@ protected:
     }
 
     std::unique_ptr<TDravinReport00> build(int code) {
-        return TDravinReport00::create(mData, code, mOptions);
+        return createReportLayout(mData, code, mOptions);
     }
 
     QString pdfPath(const char* name = "table.pdf") const {

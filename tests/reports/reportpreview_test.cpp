@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "data/errors.h"
+#include "reports/layouts/layoutfactory.h"
 #include "reports/layouts/tdravinreport00.h"
 #include "reports/preview/reportprinting.h"
 #include "support/studyfixture.h"
@@ -26,7 +27,7 @@ protected:
         addSpace(110, 991, 0, 2400, 0);
         ReportOptions options;
         options.printFont = QFont(QStringLiteral("Liberation Sans"), 8);
-        mLayout = TDravinReport00::create(mData, 1, options);
+        mLayout = createReportLayout(mData, 1, options);
     }
 
     std::unique_ptr<TDravinReport00> mLayout;

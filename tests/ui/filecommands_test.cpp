@@ -4,7 +4,7 @@
 
 #include "data/studyfiles.h"
 #include "data/tdravindatat.h"
-#include "entry/inifile.h"
+#include "settings/inifile.h"
 #include "support/studyfixture.h"
 #include "uifixture.h"
 

@@ -11,12 +11,13 @@
 #include <ostream>
 #include <string>
 
+#include "reports/layouts/layoutfactory.h"
 #include "reports/layouts/tdravinreport00.h"
 #include "support/studyfixture.h"
-#include "ui/dialogs/numbertext.h"
+#include "data/numbertext.h"
 #include "ui/dialogs/printsetup.h"
 #include "ui/dialogs/tdravinlinespace.h"
-#include "ui/printsettings.h"
+#include "reports/printsettings.h"
 #include "uifixture.h"
 
 namespace dravin::test {
@@ -172,7 +173,7 @@ protected:
 
     double printedSize(const PrintSettings& settings, int code) {
         const auto layout =
-            TDravinReport00::create(mData, code, reportOptions(settings, false, 8.0f));
+            createReportLayout(mData, code, reportOptions(settings, false, 8.0f));
         return layout->report().font().pointSizeF();
     }
 };

@@ -15,10 +15,6 @@
 #include "reports/engine/tabledatasource.h"
 #include "reports/engine/textcontrol.h"
 #include "reports/engine/textmeasurer.h"
-#include "reports/layouts/tdravinreport01.h"
-#include "reports/layouts/tdravinreport02.h"
-#include "reports/layouts/tdravinreport04.h"
-#include "reports/layouts/tdravinreport05.h"
 
 namespace dravin {
 namespace {
@@ -28,14 +24,6 @@ constexpr double kFooterHeight = 4.2;
 constexpr double kHeadingPointSize = 12;
 constexpr double kCellInset = 0.5;
 constexpr double kNameSmallestScale = 0.75;
-
-LayoutGroup groupOfCode(int code) {
-    if (code < 0 || code > 13) {
-        throw RangeError("Η παραλλαγή πίνακα " + std::to_string(code) +
-                         " δεν υπάρχει· οι παραλλαγές είναι από 0 έως 13.");
-    }
-    return static_cast<LayoutGroup>(code / 4);
-}
 
 PageSetup paperOfCode(int code) {
     switch (code) {
@@ -87,22 +75,15 @@ bool isNameField(const char* field) {
 
 }  // namespace
 
-TDravinReport00::~TDravinReport00() = default;
-
-std::unique_ptr<TDravinReport00> TDravinReport00::create(TDravinDataT& data, int variantCode,
-                                                         const ReportOptions& options) {
-    switch (groupOfCode(variantCode)) {
-        case LayoutGroup::Short:
-            return std::make_unique<TDravinReport01>(data, variantCode, options);
-        case LayoutGroup::Expanded:
-            return std::make_unique<TDravinReport02>(data, variantCode, options);
-        case LayoutGroup::FullLarge:
-            return std::make_unique<TDravinReport05>(data, variantCode, options);
-        case LayoutGroup::FullA4:
-            break;
+LayoutGroup groupOfCode(int code) {
+    if (code < 0 || code > 13) {
+        throw RangeError("Η παραλλαγή πίνακα " + std::to_string(code) +
+                         " δεν υπάρχει· οι παραλλαγές είναι από 0 έως 13.");
     }
-    return std::make_unique<TDravinReport04>(data, variantCode, options);
+    return static_cast<LayoutGroup>(code / 4);
 }
+
+TDravinReport00::~TDravinReport00() = default;
 
 TDravinReport00::TDravinReport00(TDravinDataT& data, int variantCode, LayoutGroup group,
                                  const ReportOptions& options, const FrameDesign& frame)

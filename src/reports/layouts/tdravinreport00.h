@@ -23,6 +23,9 @@ class TableDataSource;
 
 enum class LayoutGroup { Short = 0, Expanded = 1, FullLarge = 2, FullA4 = 3 };
 
+// The layout group of a variant code (0–13); other codes are a range error.
+LayoutGroup groupOfCode(int code);
+
 // The apportionment table as a banded report over the study's space table: the frame
 // every layout shares (page header, closing block, footer, the row events) and the
 // means to lay out a layout's columns. A layout is built for one variant code and
@@ -32,10 +35,6 @@ public:
     virtual ~TDravinReport00();
     TDravinReport00(const TDravinReport00&) = delete;
     TDravinReport00& operator=(const TDravinReport00&) = delete;
-
-    // The layout that prints the variant code (0–13); other codes are a range error.
-    static std::unique_ptr<TDravinReport00> create(TDravinDataT& data, int variantCode,
-                                                   const ReportOptions& options);
 
     ReportDefinition& report() noexcept { return *mReport; }
     const ReportDefinition& report() const noexcept { return *mReport; }

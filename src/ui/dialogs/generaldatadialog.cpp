@@ -16,7 +16,7 @@ void GeneralDataDialog::done(int result) {
 }
 
 void GeneralDataDialog::saveOnRelease() noexcept {
-    if (mGenData.state() != TableState::Edit && mGenData.state() != TableState::Insert) {
+    if (!mGenData.isEditing()) {
         return;
     }
     if (!save()) {

@@ -45,10 +45,6 @@ const NavigatorButton kNavigator[] = {
 
 const QColor kLockedGrid(255, 255, 225);
 
-bool editing(const Table& t) {
-    return t.state() == TableState::Edit || t.state() == TableState::Insert;
-}
-
 }  // namespace
 
 ParamDialog::ParamDialog(QWidget* owner, TDravinDataT& data, const ParamDialogSpec& spec)
@@ -199,7 +195,7 @@ bool ParamDialog::settleEdit() {
     if (mLink) {
         mLink->commitEditors();
     }
-    if (!Table1 || !Table1->isOpen() || !editing(*Table1)) {
+    if (!Table1 || !Table1->isOpen() || !Table1->isEditing()) {
         return true;
     }
     const bool posted = run([this] { Table1->post(); });

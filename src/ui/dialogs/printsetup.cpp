@@ -8,7 +8,7 @@
 
 #include "data/feedback.h"
 #include "ui/dialogs/tdravinlinespace.h"
-#include "ui/printsettings.h"
+#include "reports/printsettings.h"
 
 namespace dravin {
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "ui/dialogs/numbertext.h"
+#include "data/numbertext.h"
 
 namespace dravin {
 

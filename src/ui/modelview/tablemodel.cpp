@@ -9,10 +9,6 @@
 namespace dravin {
 namespace {
 
-bool editing(const Table& t) {
-    return t.state() == TableState::Edit || t.state() == TableState::Insert;
-}
-
 // Numbers are typed with "." as the decimal separator, as they are shown.
 Value parseNumber(const QString& text, const FieldDef& f) {
     const QString t = text.trimmed();
@@ -67,14 +63,14 @@ int TableModel::currentRow() const {
 }
 
 bool TableModel::isEditedRow(int row) const {
-    return editing(mTable) && row == currentRow();
+    return mTable.isEditing() && row == currentRow();
 }
 
 Value TableModel::valueAt(int row, int column) const {
     const char* name = mColumns[static_cast<size_t>(column)].field;
     // The record being edited shows what the user typed, not yet posted.
     if (isEditedRow(row)) {
-        return const_cast<Table&>(mTable).field(name).value();
+        return mTable.fieldValue(name);
     }
     if (row >= mTable.recordCount()) {
         return Value();

@@ -1,8 +1,8 @@
-#include "entry/studychoice.h"
+#include "settings/studychoice.h"
 
 #include "data/errors.h"
 #include "data/studyfiles.h"
-#include "entry/inifile.h"
+#include "settings/inifile.h"
 
 namespace dravin {
 

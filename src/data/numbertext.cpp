@@ -1,4 +1,4 @@
-#include "ui/dialogs/numbertext.h"
+#include "data/numbertext.h"
 
 #include <algorithm>
 #include <charconv>

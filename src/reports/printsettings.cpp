@@ -1,4 +1,4 @@
-#include "ui/printsettings.h"
+#include "reports/printsettings.h"
 
 namespace dravin {
 

@@ -1,4 +1,4 @@
-#include "entry/inifile.h"
+#include "settings/inifile.h"
 
 #include <array>
 #include <bit>

@@ -1,0 +1,251 @@
+// Runs the real dravin-cli as a child process: every failure exits non-zero with one line
+// on standard error and changes nothing, another program's study and disk faults included.
+
+#include <gtest/gtest.h>
+
+#include "clitest.h"
+
+namespace dravin {
+namespace {
+
+using namespace clitest;
+
+// ---------------------------------------------------------------- failures
+
+// "@S" stands for the studies directory (holding the study A), "@M" for a directory that
+// does not exist, "@O" for a file in it, "@B" for a file that is not JSON, "@D" for a
+// directory whose sibling table is cut short.
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+};
+
+std::ostream& operator<<(std::ostream& os, const FailureCase& c) {
+    return os << c.name;
+}
+
+class CliFailureTest : public CliTest, public ::testing::WithParamInterface<FailureCase> {
+protected:
+    std::string studyA() {
+        TDravinDataT data;
+        data.OpenStudy(mStudies, "A");
+        std::string text;
+        for (Table* t : data.workingSet()) {
+            text += test::dumpTable(*t);
+        }
+        return text;
+    }
+};
+
+TEST_P(CliFailureTest, ExitsWithOneLineOnStandardErrorAndChangesNothing) {
+    runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
+    test::writeFile(mTemp / "bad.json", "{\"floors\": [");
+    fs::create_directories(mTemp / "cut");
+    const std::string table = siblingTableBytes({{"οροφ.-1", 0, 50.0}, {"οροφ.-2", 0, 50.0}});
+    test::writeFile(mTemp / "cut" / "B97Areas.DBF", table.substr(0, table.size() - 40));
+    const std::string before = studyA();
+    std::vector<std::string> args;
+    for (const std::string& a : GetParam().args) {
+        args.push_back(a == "@S"   ? mStudies.string()
+                       : a == "@M" ? (mTemp / "missing").string()
+                       : a == "@O" ? (mTemp / "missing" / "out.json").string()
+                       : a == "@B" ? (mTemp / "bad.json").string()
+                       : a == "@D" ? (mTemp / "cut").string()
+                                   : a);
+    }
+
+    const Result r = run(args);
+
+    EXPECT_EQ(r.exitCode, GetParam().exitCode);
+    EXPECT_TRUE(isOneMessageLine(r.err)) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(mTemp / "missing"));
+    EXPECT_EQ(studyA(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliFailureTest,
+    ::testing::Values(
+        FailureCase{"NewInMissingDirectory", {"new", "--studies-dir", "@M", "--study", "A"}, 1},
+        FailureCase{"ExportFromMissingDirectory",
+                    {"export", "--studies-dir", "@M", "--study", "A", "--format", "json"},
+                    1},
+        FailureCase{"ExportUnknownStudy",
+                    {"export", "--studies-dir", "@S", "--study", "Z", "--format", "json"},
+                    1},
+        FailureCase{
+            "ExportIntoMissingDirectory",
+            {"export", "--studies-dir", "@S", "--study", "A", "--format", "json", "-o", "@O"},
+            1},
+        FailureCase{"DeleteUnknownStudy", {"delete", "--studies-dir", "@S", "--study", "Z"}, 1},
+        FailureCase{"LoadUnreadableFile", {"load", "--studies-dir", "@S", "--study", "A", "@M"}, 1},
+        FailureCase{"LoadBadJson", {"load", "--studies-dir", "@S", "--study", "A", "@B"}, 1},
+        FailureCase{
+            "SaveAsUnknownStudy",
+            {"save-as", "--studies-dir", "@S", "--study", "Z", "--to-dir", "@S", "--to-study", "B"},
+            1},
+        FailureCase{
+            "SaveAsIntoMissingDirectory",
+            {"save-as", "--studies-dir", "@S", "--study", "A", "--to-dir", "@M", "--to-study", "B"},
+            1},
+        FailureCase{"InitParamsWithoutDataDirectory",
+                    {"init-params", "--studies-dir", "@S", "--study", "A", "--data-dir", "@M"},
+                    1},
+        FailureCase{
+            "BadFormat", {"export", "--studies-dir", "@S", "--study", "A", "--format", "xml"}, 2},
+        FailureCase{"UnknownCommand", {"frobnicate", "--studies-dir", "@S"}, 2},
+        FailureCase{
+            "UnknownOption", {"new", "--studies-dir", "@S", "--study", "A", "--colour", "red"}, 2},
+        FailureCase{"MissingStudy", {"new", "--studies-dir", "@S"}, 2},
+        FailureCase{"OptionWithoutValue", {"new", "--studies-dir", "@S", "--study"}, 2},
+        FailureCase{"StrayWord", {"new", "--studies-dir", "@S", "--study", "A", "extra"}, 2},
+        FailureCase{"LoadWithoutFile", {"load", "--studies-dir", "@S", "--study", "A"}, 2},
+        FailureCase{
+            "ImportBerokWithoutTable", {"import-berok", "--studies-dir", "@S", "--study", "A"}, 1},
+        FailureCase{"ImportBerokFromMissingDirectory",
+                    {"import-berok", "--studies-dir", "@S", "--study", "A", "--from", "@M"},
+                    1},
+        FailureCase{"ImportBerokFromTableCutShort",
+                    {"import-berok", "--studies-dir", "@S", "--study", "A", "--from", "@D"},
+                    1},
+        FailureCase{
+            "ReportUnknownVariant",
+            {"report", "--studies-dir", "@S", "--study", "A", "--variant", "14", "--pdf", "@O"},
+            2},
+        FailureCase{"ReportWithoutOutput",
+                    {"report", "--studies-dir", "@S", "--study", "A", "--variant", "1"},
+                    2},
+        FailureCase{
+            "ReportIntoMissingDirectory",
+            {"report", "--studies-dir", "@S", "--study", "A", "--variant", "1", "--pdf", "@O"},
+            1},
+        FailureCase{
+            "ReportUnknownStudy",
+            {"report", "--studies-dir", "@S", "--study", "Z", "--variant", "1", "--png", "@S"},
+            1},
+        FailureCase{"ImportBerokUnknownStudy",
+                    {"import-berok", "--studies-dir", "@S", "--study", "Z", "--from", "@D"},
+                    1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliTest, OutputThatCannotBeWrittenIsAFailure) {
+    runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
+    for (const char* format : {"json", "csv"}) {
+        const Result r = run(with({"export"}, with(study("A"), {"--format", format})), "/dev/full");
+        EXPECT_EQ(r.exitCode, 1) << format;
+        EXPECT_TRUE(isOneMessageLine(r.err)) << r.err;
+    }
+}
+
+TEST_F(CliTest, NoCommandIsAUsageError) {
+    const Result r = run({});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err, "");
+}
+
+// ---------------------------------------------------------------- another program
+
+TEST_F(CliTest, AStudyAnotherProgramHoldsIsRefusedWithOneLine) {
+    runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
+    test::ChildProcess other(
+        {TABLE_HOLDER, mStudies.string(), studyTableName("A", "Dravin"), "write", "7"});
+    ASSERT_EQ(other.readLine(), "open");
+    ASSERT_EQ(other.readLine(), "posted");
+    for (const char* command : {"compute", "export", "delete"}) {
+        const Result r =
+            run(with(with({command}, study("A")), command == std::string("export")
+                                                      ? std::vector<std::string>{"--format", "json"}
+                                                      : std::vector<std::string>{}));
+        EXPECT_EQ(r.exitCode, 1) << command;
+        EXPECT_TRUE(isOneMessageLine(r.err)) << r.err;
+        EXPECT_NE(r.err.find("είναι ανοιχτό σε άλλο πρόγραμμα."), std::string::npos) << r.err;
+    }
+    other.closeInput();
+    EXPECT_EQ(other.wait(), 0);
+    // Both programs' data are there: the demo and the other program's space.
+    const Json spaces = Json::parse(exportJson("A"))["spaces"];
+    EXPECT_EQ(spaces.size(), Json::parse(demo())["spaces"].size() + 1);
+}
+
+// ---------------------------------------------------------------- disk faults
+
+// The studies folder on a small file system of its own, to fill up or make read-only.
+class DiskFaultTest : public CliTest {
+protected:
+    void SetUp() override {
+        if (!test::ownMountNamespace()) {
+            GTEST_SKIP() << "no mount namespace can be made here";
+        }
+        if (mount("tmpfs", mStudies.c_str(), "tmpfs", 0, kSize) != 0) {
+            GTEST_SKIP() << "no file system can be mounted here: " << strerror(errno);
+        }
+        mMounted = true;
+    }
+    void TearDown() override {
+        if (mMounted) {
+            umount2(mStudies.c_str(), MNT_DETACH);
+        }
+    }
+
+    void setReadOnly(bool readOnly) {
+        ASSERT_EQ(mount(nullptr, mStudies.c_str(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0),
+                        kSize),
+                  0)
+            << strerror(errno);
+    }
+    void fill() {
+        std::ofstream filler(mStudies / "filler", std::ios::binary);
+        const std::string block(4096, '\0');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) &&
+               filler.flush()) {
+        }
+    }
+    void unfill() { fs::remove(mStudies / "filler"); }
+
+    // Each command fails with one line on standard error.
+    void expectRefused(const std::vector<std::vector<std::string>>& commands, const char* why) {
+        for (const auto& command : commands) {
+            const Result r = run(command);
+            EXPECT_EQ(r.exitCode, 1) << command[0] << ": " << r.err;
+            EXPECT_TRUE(isOneMessageLine(r.err)) << command[0] << ": " << r.err;
+            std::string said = r.err;
+            std::transform(said.begin(), said.end(), said.begin(), ::tolower);
+            EXPECT_NE(said.find(why), std::string::npos) << command[0] << ": " << r.err;
+        }
+    }
+
+    static constexpr const char* kSize = "size=2m";
+    bool mMounted = false;
+};
+
+TEST_F(DiskFaultTest, AFullDiskRefusesEachCommandAndLosesNothing) {
+    runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
+    const std::string before = exportJson("A");
+    fill();
+    expectRefused(
+        {with({"compute"}, study("A")), with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})),
+         with({"save-as"}, with(study("A"), {"--to-dir", mStudies.string(), "--to-study", "B"})),
+         with({"new"}, study("C"))},
+        "ο δίσκος είναι γεμάτος");
+    unfill();
+    EXPECT_EQ(exportJson("A"), before);
+    for (const auto& entry : fs::directory_iterator(mStudies)) {
+        EXPECT_EQ(entry.path().filename().string().rfind("A", 0), 0u) << entry.path();
+    }
+    runOk(with({"compute"}, study("A")));
+}
+
+TEST_F(DiskFaultTest, AReadOnlyStudiesFolderRefusesEachCommandAndLosesNothing) {
+    runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
+    const std::string before = exportJson("A");
+    setReadOnly(true);
+    expectRefused({with({"compute"}, study("A")), with({"new"}, study("C"))}, "μόνο για ανάγνωση");
+    // The tool's own deletion of the marker file passes on the system's reason.
+    expectRefused({with({"delete"}, study("A"))}, "read-only");
+    setReadOnly(false);
+    EXPECT_EQ(exportJson("A"), before);
+}
+
+}  // namespace
+}  // namespace dravin
