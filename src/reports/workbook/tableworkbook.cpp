@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -653,6 +654,11 @@ void writeTableWorkbook(const TDravinDataT& data, const fs::path& file) {
     }
     if (fs::is_directory(file, ec)) {
         throw IoError(name + "με αυτό το όνομα υπάρχει φάκελος.");
+    }
+    // Opening for appending tells whether we may change the file; the rename would
+    // otherwise replace a read-only file in a writable directory.
+    if (fs::exists(file, ec) && !std::ofstream(file, std::ios::binary | std::ios::app)) {
+        throw IoError(name + writeFailureReason(EACCES) + ".");
     }
     fs::path temp;
     try {
