@@ -351,7 +351,10 @@ void cmdExport(const Arguments& a, Context& ctx) {
     const StudyArgs s = studyArgs(a, ctx);
     const std::string format = a.required("format");
     if (format == "xlsx") {
-        const std::string file = a.required("o");
+        if (!a.option("o")) {
+            throw UsageError("--format xlsx writes a file: give -o FILE");
+        }
+        const std::string file = *a.option("o");
         requireTargetDirectory(file);
         WorkingStudy study(s);
         study.computeIfNeverComputed();
