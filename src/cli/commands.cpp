@@ -527,7 +527,8 @@ const std::map<std::string, Command>& commands() {
          {{"studies-dir", "study", "data-dir", "variant", "pdf", "png", "font", "font-size",
            "line-spacing"},
           cmdReport,
-          "report --studies-dir S --study N (--variant CODE | --owners) (--pdf FILE | --png PREFIX) "
+          "report --studies-dir S --study N (--variant CODE | --owners) (--pdf FILE | --png "
+          "PREFIX) "
           "[--font NAME] [--font-size PT] [--line-spacing MM]",
           {"owners"}}},
         {"show", {kStudyOptions, cmdShow, "show --studies-dir S --study N"}},

@@ -38,5 +38,4 @@ public:
     std::optional<QString> choose(QWidget* parent, const Request& request) override;
 };
 
-
 }  // namespace dravin

@@ -2,9 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <array>
 #include <cmath>
 #include <fstream>
-#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -132,9 +132,11 @@ TEST_F(OwnersSummaryTest, EveryOwnerAndSpaceOnceWithTheirSums) {
         const QString label = QString::fromStdString(text(spaces, row, "Name2Floor") + " " +
                                                      text(spaces, row, "NumberXoros"));
         const auto* kinds = spaces.def().lookup("NameXoros");
-        const QString kind = QString::fromStdString(formatValue(spaces.lookupValue(*kinds, row), {}));
-        const QRegularExpression spaceLine("(^|\\s)" + QRegularExpression::escape(label + " " + kind) +
-                                           "(\\s{2,}|$)", QRegularExpression::MultilineOption);
+        const QString kind =
+            QString::fromStdString(formatValue(spaces.lookupValue(*kinds, row), {}));
+        const QRegularExpression spaceLine(
+            "(^|\\s)" + QRegularExpression::escape(label + " " + kind) + "(\\s{2,}|$)",
+            QRegularExpression::MultilineOption);
         EXPECT_EQ(count(pdf, spaceLine), 1) << (label + " " + kind).toStdString();
     }
     const auto expectSums = [](const std::vector<double>& printed, const std::array<double, 3>& s,
@@ -145,10 +147,10 @@ TEST_F(OwnersSummaryTest, EveryOwnerAndSpaceOnceWithTheirSums) {
         }
     };
     for (int row = 0; row < owners.recordCount(); ++row) {
-        const QString heading = QString::fromStdString(text(owners, row, "Name")) +
-                                QStringLiteral(" (Αριθμός ID %1)")
-                                    .arg(static_cast<int>(number(owners, row, "ID")), 5, 10,
-                                         QChar('0'));
+        const QString heading =
+            QString::fromStdString(text(owners, row, "Name")) +
+            QStringLiteral(" (Αριθμός ID %1)")
+                .arg(static_cast<int>(number(owners, row, "ID")), 5, 10, QChar('0'));
         EXPECT_EQ(count(pdf, QRegularExpression(QRegularExpression::escape(heading))), 1)
             << heading.toStdString();
         const qsizetype at = lineStarting(lines, heading);

@@ -35,9 +35,10 @@ nlohmann::json printedTable(const TDravinDataT& data) {
         cells.push_back({{"field", c.field ? c.field : ""}, {"column", c.column}});
     }
     nlohmann::json pictures;
-    const std::pair<const char*, const Table*> tables[] = {
-        {"spaces", &data.DravinT}, {"floors", &data.FloorT}, {"kinds", &data.XorosT},
-        {"owners", &data.OwnersT}};
+    const std::pair<const char*, const Table*> tables[] = {{"spaces", &data.DravinT},
+                                                           {"floors", &data.FloorT},
+                                                           {"kinds", &data.XorosT},
+                                                           {"owners", &data.OwnersT}};
     for (const auto& [key, table] : tables) {
         pictures[key] = nlohmann::json::object();
         for (const FieldDef& f : table->def().fields) {
@@ -144,7 +145,8 @@ struct FailureCase {
     const char* reason;
 };
 
-class WorkbookFailureTest : public WorkbookTest, public ::testing::WithParamInterface<FailureCase> {};
+class WorkbookFailureTest : public WorkbookTest,
+                            public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(WorkbookFailureTest, LeavesNothingAndSaysWhy) {
     loadDemo();
@@ -157,8 +159,7 @@ TEST_P(WorkbookFailureTest, LeavesNothingAndSaysWhy) {
         ADD_FAILURE() << "written";
     } catch (const IoError& e) {
         const std::string message = e.what();
-        EXPECT_NE(message.find("Το αρχείο " + target.string() + " δεν γράφτηκε"),
-                  std::string::npos)
+        EXPECT_NE(message.find("Το αρχείο " + target.string() + " δεν γράφτηκε"), std::string::npos)
             << message;
         EXPECT_NE(message.find(GetParam().reason), std::string::npos) << message;
         EXPECT_EQ(message.find('\n'), std::string::npos);
@@ -166,18 +167,19 @@ TEST_P(WorkbookFailureTest, LeavesNothingAndSaysWhy) {
     EXPECT_EQ(entries(dir), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, WorkbookFailureTest,
-    ::testing::Values(
-        FailureCase{"MissingFolder", [](const fs::path& d) { return d / "no" / "t.xlsx"; },
-                    "δεν υπάρχει"},
-        FailureCase{"Folder",
-                    [](const fs::path& d) {
-                        fs::create_directory(d / "t.xlsx");
-                        return d / "t.xlsx";
-                    },
-                    "υπάρχει φάκελος"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Targets, WorkbookFailureTest,
+                         ::testing::Values(FailureCase{"MissingFolder",
+                                                       [](const fs::path& d) {
+                                                           return d / "no" / "t.xlsx";
+                                                       },
+                                                       "δεν υπάρχει"},
+                                           FailureCase{"Folder",
+                                                       [](const fs::path& d) {
+                                                           fs::create_directory(d / "t.xlsx");
+                                                           return d / "t.xlsx";
+                                                       },
+                                                       "υπάρχει φάκελος"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Where the folder or the old file may not be written, the old file stays as it was.
 TEST_F(WorkbookTest, ReadOnlyPlacesKeepTheirFiles) {

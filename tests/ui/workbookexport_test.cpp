@@ -33,7 +33,8 @@ protected:
         auto* bar = mMain->findChild<QMenuBar*>();
         auto* menu = mMain->findChild<QMenu*>(menuName);
         ASSERT_TRUE(bar && menu);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(menu->menuAction()).center());
         input::settle();
         ASSERT_TRUE(menu->isVisible()) << menuName;
         QTest::mouseClick(menu, Qt::LeftButton, {},
@@ -95,8 +96,7 @@ TEST_F(WorkbookExportTest, FailureIsOneSentenceAndLeavesNothing) {
     mFiles->answer(qs(missing));
     clickMenuItem("N1", "ExportXlsx");
     ASSERT_EQ(mPrompter.messages.size(), 1u);
-    EXPECT_EQ(mPrompter.messages[0].rfind("Το αρχείο " + missing.string() + " δεν γράφτηκε", 0),
-              0u)
+    EXPECT_EQ(mPrompter.messages[0].rfind("Το αρχείο " + missing.string() + " δεν γράφτηκε", 0), 0u)
         << mPrompter.messages[0];
     EXPECT_FALSE(fs::exists(missing.parent_path()));
     EXPECT_TRUE(mMain->isVisible());

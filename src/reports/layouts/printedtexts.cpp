@@ -60,15 +60,15 @@ bool standsUnder(HeadingLevel level, int column) {
 
 const std::array<Cell, kFullCellCount>& fullTableCells() {
     static const std::array<Cell, kFullCellCount> cells = {{
-        {nullptr, 1},           {"Name1Floor", 2},      {"Name2Floor", 3},
-        {"NumberXoros", 3},     {"NameXoros", 3},       {"NumberofRooms", 3},
-        {"AreaClear", 4},       {"FCoef2", 5},          {"XCoef3", 6},
-        {"AreaKoin", 7},        {"AreaMikto", 8},       {"Height", 9},
-        {"VolumeClear", 10},    {"VolumeKoin", 11},     {"VolumeMikto", 12},
-        {"FCoef1", 13},         {"XCoef1", 14},         {"XCoef2", 15},
-        {"XCoef7", 16},         {"DravinOikopedo", 17}, {"PartofOikopedo", 18},
-        {"XCoef4", 19},         {"PosostoDapanes1", 20}, {"FCoef3", 21},
-        {"XCoef5", 22},         {"PosostoDapanes2", 23}, {"NameOwner", 24},
+        {nullptr, 1},        {"Name1Floor", 2},       {"Name2Floor", 3},
+        {"NumberXoros", 3},  {"NameXoros", 3},        {"NumberofRooms", 3},
+        {"AreaClear", 4},    {"FCoef2", 5},           {"XCoef3", 6},
+        {"AreaKoin", 7},     {"AreaMikto", 8},        {"Height", 9},
+        {"VolumeClear", 10}, {"VolumeKoin", 11},      {"VolumeMikto", 12},
+        {"FCoef1", 13},      {"XCoef1", 14},          {"XCoef2", 15},
+        {"XCoef7", 16},      {"DravinOikopedo", 17},  {"PartofOikopedo", 18},
+        {"XCoef4", 19},      {"PosostoDapanes1", 20}, {"FCoef3", 21},
+        {"XCoef5", 22},      {"PosostoDapanes2", 23}, {"NameOwner", 24},
     }};
     return cells;
 }

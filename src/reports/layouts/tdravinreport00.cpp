@@ -41,8 +41,7 @@ LayoutGroup groupOfCode(int code) {
 // The code, when it belongs to the group.
 int codeOfGroup(int code, LayoutGroup group) {
     if (groupOfCode(code) != group) {
-        throw RangeError("Η παραλλαγή πίνακα " + std::to_string(code) +
-                         " ανήκει σε άλλη διάταξη.");
+        throw RangeError("Η παραλλαγή πίνακα " + std::to_string(code) + " ανήκει σε άλλη διάταξη.");
     }
     return code;
 }
@@ -167,8 +166,7 @@ void TDravinReport00::buildFrame(const FrameDesign& f) {
 
     for (int i = 0; i < 4; ++i) {
         addLabel(header, QStringLiteral("Label%1").arg(i + 1),
-                 QString::fromUtf8(printed::kGeneralLabels[i]),
-                 f.labels[i], labelHeights[i]);
+                 QString::fromUtf8(printed::kGeneralLabels[i]), f.labels[i], labelHeights[i]);
     }
     const auto addValue = [this](Band& band, const QString& field, QPointF at,
                                  double height) -> FieldControl& {

@@ -45,8 +45,9 @@ public:
     int paperVariant() const noexcept { return mPaperVariant; }
     // -1 for the owners' summary.
     int variantCode() const noexcept {
-        return mLayoutGroup == LayoutGroup::Owners ? -1
-                                                   : static_cast<int>(mLayoutGroup) * 4 + mPaperVariant;
+        return mLayoutGroup == LayoutGroup::Owners
+                   ? -1
+                   : static_cast<int>(mLayoutGroup) * 4 + mPaperVariant;
     }
     bool printsFloorTotals() const noexcept { return mPaperVariant == 1 || mPaperVariant == 3; }
     // The serial number of the last ordinary row generated.

@@ -21,14 +21,13 @@ TDravinReport03::TDravinReport03(TDravinDataT& data, int variantCode, LayoutGrou
                 addHeading(text, h.first, h.last, kTop, groupRuleY(h.first), alignment);
                 break;
             case printed::HeadingLevel::SubGroup:
-                addHeading(text, h.first, h.last, groupRuleY(h.first) + 0.8,
-                           subGroupRuleY(h.first), alignment);
+                addHeading(text, h.first, h.last, groupRuleY(h.first) + 0.8, subGroupRuleY(h.first),
+                           alignment);
                 break;
             case printed::HeadingLevel::Name: {
-                const double top =
-                    printed::standsUnder(printed::HeadingLevel::SubGroup, h.first)
-                        ? subGroupRuleY(h.first)
-                        : groupRuleY(h.first);
+                const double top = printed::standsUnder(printed::HeadingLevel::SubGroup, h.first)
+                                       ? subGroupRuleY(h.first)
+                                       : groupRuleY(h.first);
                 addHeading(text, h.first, h.last, top + 0.8, bottom, alignment);
                 break;
             }

@@ -63,7 +63,8 @@ QString fromUtf8(const std::string& utf8) {
 QString ownerLine(const Table& owners, int row) {
     const auto field = [&](const char* name) {
         const int index = owners.def().fieldIndex(name).value();
-        return fromUtf8(formatValue(owners.rowValue(row, index), owners.def().fields[index].displayFormat))
+        return fromUtf8(formatValue(owners.rowValue(row, index),
+                                    owners.def().fields[index].displayFormat))
             .trimmed();
     };
     QString line = field("Name");
@@ -98,7 +99,8 @@ QString ownerLine(const Table& owners, int row) {
 OwnersSummarySource::OwnersSummarySource(const TDravinDataT& data) : mData(data) {
     const Table& spaces = data.DravinT;
     for (size_t i = 0; i < kShareFields.size(); ++i) {
-        mPictures[i] = spaces.def().fields[spaces.def().fieldIndex(kShareFields[i]).value()].displayFormat;
+        mPictures[i] =
+            spaces.def().fields[spaces.def().fieldIndex(kShareFields[i]).value()].displayFormat;
     }
     const OwnerHoldings holdings = collectOwnerHoldings(data);
     int serial = 0;
@@ -112,8 +114,9 @@ OwnersSummarySource::OwnersSummarySource(const TDravinDataT& data) : mData(data)
                    {"Space", fromUtf8(label.space)}}};
             for (size_t i = 0; i < kShareFields.size(); ++i) {
                 const int index = spaces.def().fieldIndex(kShareFields[i]).value();
-                r.texts.emplace_back(kShareCells[i],
-                                     fromUtf8(formatValue(spaces.rowValue(row, index), mPictures[i])));
+                r.texts.emplace_back(
+                    kShareCells[i],
+                    fromUtf8(formatValue(spaces.rowValue(row, index), mPictures[i])));
             }
             mRows.push_back(std::move(r));
         }

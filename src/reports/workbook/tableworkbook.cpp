@@ -103,8 +103,8 @@ public:
     explicit Formats(lxw_workbook* book) : mBook(book) {}
 
     lxw_format* get(const Look& look) {
-        const auto key = std::make_tuple(look.picture, look.bold, look.place, look.wrap,
-                                         look.border, look.size);
+        const auto key =
+            std::make_tuple(look.picture, look.bold, look.place, look.wrap, look.border, look.size);
         if (const auto it = mMade.find(key); it != mMade.end()) {
             return it->second;
         }
@@ -165,8 +165,7 @@ public:
     void blank(int row, int col, lxw_format* f) {
         check(worksheet_write_blank(mSheet, row, col, f));
     }
-    void sum(int row, int col, const std::vector<RowRange>& ranges, double result,
-             lxw_format* f) {
+    void sum(int row, int col, const std::vector<RowRange>& ranges, double result, lxw_format* f) {
         check(worksheet_write_formula_num(mSheet, row, col, sumFormula(col, ranges).c_str(), f,
                                           result));
     }
@@ -181,9 +180,7 @@ public:
     void width(int col, double chars) {
         check(worksheet_set_column(mSheet, col, col, chars, nullptr));
     }
-    void height(int row, double points) {
-        check(worksheet_set_row(mSheet, row, points, nullptr));
-    }
+    void height(int row, double points) { check(worksheet_set_row(mSheet, row, points, nullptr)); }
     // Paper, one page wide, the rows first … last repeated on every page, page numbers.
     void pageSetup(uint8_t paper, bool landscape, int repeatFirst, int repeatLast) {
         worksheet_set_paper(mSheet, paper);
@@ -346,8 +343,7 @@ private:
         mSheet.text(0, kLeftColumn, printed::kTitle,
                     mFormats.get({{}, true, Formats::Place::Left, false, false, 14}));
         mSheet.height(0, 22);
-        static constexpr std::array<const char*, 4> kValues = {"Name1", "Name2", "Name3",
-                                                               "Name4"};
+        static constexpr std::array<const char*, 4> kValues = {"Name1", "Name2", "Name3", "Name4"};
         for (int i = 0; i < 4; ++i) {
             mSheet.text(1 + i, kLeftColumn, printed::kGeneralLabels[i], mFormats.label());
             mSheet.text(1 + i, kLeftColumn + 1, generalText(mData, kValues[i]), mFormats.text());
@@ -362,7 +358,8 @@ private:
 
     void writeHeadings() {
         using L = printed::HeadingLevel;
-        for (const printed::Heading& h : printed::fullTableHeadings(printed::FullTableSize::Large)) {
+        for (const printed::Heading& h :
+             printed::fullTableHeadings(printed::FullTableSize::Large)) {
             int top = kGroupRow;
             int bottom = kGroupRow;
             if (h.level == L::SubGroup) {
@@ -435,8 +432,9 @@ private:
     // The cells of a record; on a total row the sums are formulas over the ranges.
     void writeCells(int row, int r, bool total, const std::vector<RowRange>& ranges) {
         static const std::vector<std::string> kSummed = {
-            "AreaClear",  "AreaKoin",       "AreaMikto",      "VolumeClear",     "VolumeKoin",
-            "VolumeMikto", "DravinOikopedo", "PartofOikopedo", "PosostoDapanes1", "PosostoDapanes2"};
+            "AreaClear",       "AreaKoin",       "AreaMikto",      "VolumeClear",
+            "VolumeKoin",      "VolumeMikto",    "DravinOikopedo", "PartofOikopedo",
+            "PosostoDapanes1", "PosostoDapanes2"};
         const Table& spaces = mData.DravinT;
         const auto& cells = printed::fullTableCells();
         for (int i = 1; i < printed::kFullCellCount; ++i) {
@@ -492,9 +490,9 @@ void writeOwnersSheet(lxw_workbook* book, Formats& formats, const TDravinDataT& 
                                                            {"Tel1", "Τηλέφωνο-1", 14},
                                                            {"Tel2", "Τηλέφωνο-2", 14}}};
     static constexpr std::array<const char*, 3> kShares = {"DravinOikopedo", "PosostoDapanes1",
-                                                          "PosostoDapanes2"};
+                                                           "PosostoDapanes2"};
     static constexpr std::array<const char*, 3> kShareTitles = {"ο/οο Οικοπ.", "ο/οο Κοιν.",
-                                                               "ο/οο Ανελκ."};
+                                                                "ο/οο Ανελκ."};
     const int spacesCol = static_cast<int>(kFields.size());
     const int firstShare = spacesCol + 1;
     for (size_t i = 0; i < kFields.size(); ++i) {
@@ -517,8 +515,7 @@ void writeOwnersSheet(lxw_workbook* book, Formats& formats, const TDravinDataT& 
             list += (list.empty() ? "" : "\n") + label.floor + ": " + label.space;
         }
         sheet.text(r, spacesCol, list, formats.get({{}, bold, Formats::Place::Left, true}));
-        const double sums[3] = {h.sums.coOwnership, h.sums.commonExpenses,
-                                h.sums.elevatorExpenses};
+        const double sums[3] = {h.sums.coOwnership, h.sums.commonExpenses, h.sums.elevatorExpenses};
         for (int s = 0; s < 3; ++s) {
             sheet.number(r, firstShare + s, sums[s],
                          formats.get({pictures[s], bold, Formats::Place::Right}));
@@ -534,8 +531,7 @@ void writeOwnersSheet(lxw_workbook* book, Formats& formats, const TDravinDataT& 
     }
     for (const Holding& h : holdings.owners) {
         for (size_t i = 0; i < kFields.size(); ++i) {
-            writeField(sheet, r, static_cast<int>(i), owners, h.ownerRow, ownerColumns[i],
-                       formats);
+            writeField(sheet, r, static_cast<int>(i), owners, h.ownerRow, ownerColumns[i], formats);
         }
         writeHolding(r++, h, false);
     }
