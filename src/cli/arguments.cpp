@@ -5,11 +5,18 @@
 namespace dravin::cli {
 
 Arguments::Arguments(const std::vector<std::string>& words,
-                     const std::vector<std::string>& valueOptions) {
+                     const std::vector<std::string>& valueOptions,
+                     const std::vector<std::string>& flags) {
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
         if (w.size() > 2 && w.compare(0, 2, "--") == 0) {
             const std::string name = w.substr(2);
+            if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
+                if (!mFlags.insert(name).second) {
+                    throw UsageError("option " + w + " is given twice");
+                }
+                continue;
+            }
             if (std::find(valueOptions.begin(), valueOptions.end(), name) == valueOptions.end()) {
                 throw UsageError("unknown option " + w);
             }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,16 +12,20 @@ namespace dravin::cli {
 // The command line of one command: "--name value" options and positional words.
 class Arguments {
 public:
-    // Options that take a value are listed; anything else starting with "--" is refused.
-    Arguments(const std::vector<std::string>& words, const std::vector<std::string>& valueOptions);
+    // Options that take a value are listed, and those that stand alone (flags); anything
+    // else starting with "--" is refused.
+    Arguments(const std::vector<std::string>& words, const std::vector<std::string>& valueOptions,
+              const std::vector<std::string>& flags = {});
 
     std::optional<std::string> option(const std::string& name) const;
     std::string required(const std::string& name) const;
+    bool flag(const std::string& name) const { return mFlags.count(name) != 0; }
     const std::vector<std::string>& positional() const noexcept { return mPositional; }
     void expectPositional(size_t count, const std::string& usage) const;
 
 private:
     std::map<std::string, std::string> mOptions;
+    std::set<std::string> mFlags;
     std::vector<std::string> mPositional;
 };
 

@@ -24,6 +24,8 @@
 #include "reports/engine/reportrenderer.h"
 #include "reports/layouts/layoutfactory.h"
 #include "reports/layouts/tdravinreport00.h"
+#include "reports/layouts/tdravinreport06.h"
+#include "reports/workbook/tableworkbook.h"
 
 namespace dravin::cli {
 namespace {
@@ -153,6 +155,15 @@ struct WorkingStudy {
         openStudy(data, s);
         installEntryRules(data, prompter);
     }
+    // A study never computed has no grand total row; the tables need one.
+    void computeIfNeverComputed() {
+        Table& spaces = data.DravinT;
+        if (!spaces.findKey({Value::integer(110), Value::integer(991)})) {
+            spaces.first();
+            run([&] { ComputeAll(data, silent); });
+        }
+        spaces.first();
+    }
     // Runs an operation; a refusal the rules explained becomes that explanation.
     template <typename F>
     void run(F operation) {
@@ -245,11 +256,24 @@ void ensureGuiApplication() {
     static QGuiApplication app(argc, argv);
 }
 
+// Refused before the study is touched, since a first output computes it.
+void requireTargetDirectory(const std::filesystem::path& target) {
+    if (const auto dir = target.parent_path();
+        !dir.empty() && !std::filesystem::is_directory(dir)) {
+        throw IoError("The directory " + dir.string() + " does not exist.");
+    }
+}
+
 void cmdReport(const Arguments& a, Context& ctx) {
     a.expectPositional(0, "no further words");
     const StudyArgs s = studyArgs(a, ctx);
-    const int code = parseInteger(a.required("variant"), "--variant");
-    if (code < 0 || code > 13) {
+    // The owners' summary, or a table variant.
+    const bool owners = a.flag("owners");
+    if (owners == a.option("variant").has_value()) {
+        throw UsageError("report takes one of --variant CODE and --owners");
+    }
+    const int code = owners ? -1 : parseInteger(*a.option("variant"), "--variant");
+    if (!owners && (code < 0 || code > 13)) {
         throw UsageError("--variant must be a table variant from 0 to 13");
     }
     const auto pdf = a.option("pdf");
@@ -273,12 +297,7 @@ void cmdReport(const Arguments& a, Context& ctx) {
         options.lineSpacing = parseNumber(*spacing, "--line-spacing");
     }
 
-    // Refused before the study is touched, since a first report computes it.
-    const std::filesystem::path target = pdf ? *pdf : *png;
-    if (const auto dir = target.parent_path();
-        !dir.empty() && !std::filesystem::is_directory(dir)) {
-        throw IoError("The directory " + dir.string() + " does not exist.");
-    }
+    requireTargetDirectory(pdf ? *pdf : *png);
 
     WorkingStudy study(s);
     ensureGuiApplication();
@@ -290,16 +309,13 @@ void cmdReport(const Arguments& a, Context& ctx) {
                     << " instead.\n";
         }
     }
-    Table& spaces = study.data.DravinT;
-    // A study never computed has no grand total row; the table needs one.
-    if (!spaces.findKey({Value::integer(110), Value::integer(991)})) {
-        spaces.first();
-        study.run([&] { ComputeAll(study.data, study.silent); });
-    }
-    spaces.first();
-    const ReportRenderer renderer(createReportLayout(study.data, code, options)->generate());
+    study.computeIfNeverComputed();
+    const std::unique_ptr<TDravinReport00> layout =
+        owners ? std::make_unique<TDravinReport06>(study.data, options)
+               : createReportLayout(study.data, code, options);
+    const ReportRenderer renderer(layout->generate());
     if (pdf) {
-        renderer.writePdf(QString::fromStdString(*pdf), QStringLiteral("ΠΙΝΑΚΑΣ ΑΝΑΛΟΓΙΣΜΟΥ"));
+        renderer.writePdf(QString::fromStdString(*pdf), layout->title());
         ctx.out << "Wrote " << renderer.pageCount() << " pages to " << *pdf << "\n";
         return;
     }
@@ -335,8 +351,20 @@ void cmdExport(const Arguments& a, Context& ctx) {
     a.expectPositional(0, "no further words");
     const StudyArgs s = studyArgs(a, ctx);
     const std::string format = a.required("format");
+    if (format == "xlsx") {
+        if (!a.option("o")) {
+            throw UsageError("--format xlsx writes a file: give -o FILE");
+        }
+        const std::string file = *a.option("o");
+        requireTargetDirectory(file);
+        WorkingStudy study(s);
+        study.computeIfNeverComputed();
+        writeTableWorkbook(study.data, file);
+        ctx.out << "Wrote the table of " << s.study << " to " << file << "\n";
+        return;
+    }
     if (format != "json" && format != "csv") {
-        throw UsageError("--format is json or csv");
+        throw UsageError("--format is json, csv or xlsx");
     }
     requireStudy(s);
     TDravinDataT data;
@@ -476,6 +504,7 @@ struct Command {
     std::vector<std::string> options;
     std::function<void(const Arguments&, Context&)> run;
     const char* synopsis;
+    std::vector<std::string> flags = {};
 };
 
 const std::map<std::string, Command>& commands() {
@@ -484,7 +513,7 @@ const std::map<std::string, Command>& commands() {
         {"export",
          {{"studies-dir", "study", "data-dir", "format", "o"},
           cmdExport,
-          "export --studies-dir S --study N --format json|csv [-o FILE]"}},
+          "export --studies-dir S --study N --format json|csv [-o FILE] | --format xlsx -o FILE"}},
         {"load", {kStudyOptions, cmdLoad, "load --studies-dir S --study N FILE [--data-dir D]"}},
         {"save-as",
          {{"studies-dir", "study", "data-dir", "to-dir", "to-study"},
@@ -499,8 +528,10 @@ const std::map<std::string, Command>& commands() {
          {{"studies-dir", "study", "data-dir", "variant", "pdf", "png", "font", "font-size",
            "line-spacing"},
           cmdReport,
-          "report --studies-dir S --study N --variant CODE (--pdf FILE | --png PREFIX) "
-          "[--font NAME] [--font-size PT] [--line-spacing MM]"}},
+          "report --studies-dir S --study N (--variant CODE | --owners) (--pdf FILE | --png "
+          "PREFIX) "
+          "[--font NAME] [--font-size PT] [--line-spacing MM]",
+          {"owners"}}},
         {"show", {kStudyOptions, cmdShow, "show --studies-dir S --study N"}},
         {"repeat-floor",
          {kStudyOptions, cmdRepeatFloor, "repeat-floor --studies-dir S --study N SOURCE TARGET"}},
@@ -537,7 +568,7 @@ void runCommand(const std::string& command, const std::vector<std::string>& args
     for (const auto& w : args) {
         words.push_back(w == "-o" ? "--o" : w);
     }
-    it->second.run(Arguments(words, it->second.options), ctx);
+    it->second.run(Arguments(words, it->second.options, it->second.flags), ctx);
 }
 
 }  // namespace dravin::cli

@@ -5,13 +5,13 @@
 namespace dravin {
 
 std::optional<QString> DialogFileChooser::choose(QWidget* parent, const Request& request) {
-    QFileDialog dialog(parent, request.title, request.directory, kStudyFilter);
+    QFileDialog dialog(parent, request.title, request.directory, request.filter);
     dialog.setObjectName(request.objectName);
-    dialog.setDefaultSuffix("DVT");
+    dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setOption(QFileDialog::ReadOnly, false);
     if (request.kind == Kind::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
         dialog.setFileMode(QFileDialog::AnyFile);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);

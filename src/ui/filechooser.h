@@ -8,6 +8,9 @@ class QWidget;
 
 namespace dravin {
 
+inline const char* kStudyFilter = "Αρχεία Κατανομής Χιλιοστών (*.DVT)";
+inline const char* kWorkbookFilter = "Βιβλία Excel (*.xlsx)";
+
 // The file dialogs of the study commands. The desktop shows Qt's dialogs; tests
 // answer them from a script.
 class FileChooser {
@@ -19,18 +22,20 @@ public:
         QString title;
         QString directory;
         bool mustExist;  // the file and its directory must exist
+        QString filter = kStudyFilter;
+        QString defaultSuffix = QStringLiteral("DVT");
+        // A study is saved as its marker; another file asks before it is replaced.
+        bool confirmOverwrite = false;
     };
     virtual ~FileChooser() = default;
     // The chosen file, or nothing when the user cancels.
     virtual std::optional<QString> choose(QWidget* parent, const Request& request) = 0;
 };
 
-// Qt's file dialog with the study filter "Αρχεία Κατανομής Χιλιοστών (*.DVT)".
+// Qt's file dialog; for studies with the filter "Αρχεία Κατανομής Χιλιοστών (*.DVT)".
 class DialogFileChooser final : public FileChooser {
 public:
     std::optional<QString> choose(QWidget* parent, const Request& request) override;
 };
-
-inline const char* kStudyFilter = "Αρχεία Κατανομής Χιλιοστών (*.DVT)";
 
 }  // namespace dravin

@@ -31,8 +31,10 @@
 #include "import/berokimport.h"
 #include "reports/layouts/layoutfactory.h"
 #include "reports/layouts/tdravinreport00.h"
+#include "reports/layouts/tdravinreport06.h"
 #include "reports/preview/reportpreview.h"
 #include "reports/preview/reportprinting.h"
+#include "reports/workbook/tableworkbook.h"
 #include "ui/dialogs/printsetup.h"
 #include "ui/dialogs/tdravinembada.h"
 #include "ui/dialogs/tdravineqfloors.h"
@@ -310,6 +312,7 @@ void TDravinMain::buildMenu() {
     QAction* create = addItem(files, "NewFile", "Δημιουργία");
     connect(create, &QAction::triggered, this, [this, create] { OpenFileClick(create); });
     addItem(files, "SaveAsFile", "Αποθήκευση Ως", [this] { SaveAsFileClick(); });
+    addItem(files, "ExportXlsx", "Εξαγωγή σε Excel (XLSX)", [this] { ExportXlsxClick(); });
     files->addSeparator()->setObjectName("N24");
     addItem(files, "DeleteFiles", "Διαγραφή Αρχείων", [this] { DeleteFilesClick(); });
     files->addSeparator()->setObjectName("N30");
@@ -366,6 +369,8 @@ void TDravinMain::buildMenu() {
         {"22", "Πλήρης (+) εκτύπωση A3 οριζόντιο (A3 landscape)"},
         {"23", "Πλήρης εκτύπωση A2 κατακόρυφο (A2 portrait)"},
         {"24", "Πλήρης (+) εκτύπωση A2 κατακόρυφο (A2 portrait)"},
+        {nullptr, "N36"},
+        {"40", "Κατάσταση ιδιοκτητών A4 κατακόρυφο (A4 portrait)"},
         {nullptr, "N27"},
     };
     for (const bool preview : {false, true}) {
@@ -386,6 +391,8 @@ void TDravinMain::buildMenu() {
                 handler = &TDravinMain::Print01Click;
             } else if (number < "20") {
                 handler = &TDravinMain::Print02Click;
+            } else if (number == "40") {
+                handler = &TDravinMain::Print05Click;
             } else if (number != "20" && number != "30") {
                 handler = &TDravinMain::Print03Click;
             }
@@ -519,12 +526,23 @@ void TDravinMain::N18Click() {
 
 void TDravinMain::BitBtn7Click() {
     runCommand([this] {
-        // Just below the toolbar, which lies under the menu bar.
-        const QPoint origin = mapToGlobal(QPoint(0, 0));
-        const QPoint toolbar = Panel2->mapToGlobal(QPoint(0, 0));
-        mWait->setPlace(QPoint(origin.x() + width() / 3, toolbar.y() + Panel2->height()));
+        placeWaitWindow();
         ComputeAll(*mData, *mWait);
     });
+}
+
+void TDravinMain::placeWaitWindow() {
+    // Just below the toolbar, which lies under the menu bar.
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    const QPoint toolbar = Panel2->mapToGlobal(QPoint(0, 0));
+    mWait->setPlace(QPoint(origin.x() + width() / 3, toolbar.y() + Panel2->height()));
+}
+
+void TDravinMain::computeIfChanged() {
+    if (AutoCompute && mData->DataChanged) {
+        placeWaitWindow();
+        ComputeAll(*mData, *mWait);
+    }
 }
 
 void TDravinMain::Print01Click(QAction* sender) {
@@ -543,6 +561,16 @@ void TDravinMain::Print04Click(QAction* sender) {
     tableCommand(sender, {{"20", 12}, {"30", 13}});
 }
 
+void TDravinMain::Print05Click(QAction* sender) {
+    const QString name = sender ? sender->objectName() : QString();
+    if (name != "MP40" && name != "ME40") {
+        return;
+    }
+    showLayout(name.startsWith("MP"), [this](const ReportOptions& options) {
+        return std::make_unique<TDravinReport06>(*mData, options);
+    });
+}
+
 void TDravinMain::tableCommand(QAction* sender,
                                std::initializer_list<std::pair<const char*, int>> codes) {
     const QString name = sender ? sender->objectName() : QString();
@@ -556,16 +584,17 @@ void TDravinMain::tableCommand(QAction* sender,
     if (code < 0 || (!print && !name.startsWith("ME"))) {
         return;
     }
+    showLayout(print, [this, code](const ReportOptions& options) {
+        return createReportLayout(*mData, code, options);
+    });
+}
+
+void TDravinMain::showLayout(bool print, const LayoutMaker& make) {
     runCommand([&] {
         if (print) {
             requirePrinter(PrintSettings::instance().printerName);  // before anything changes
         }
-        if (AutoCompute && mData->DataChanged) {
-            const QPoint origin = mapToGlobal(QPoint(0, 0));
-            const QPoint toolbar = Panel2->mapToGlobal(QPoint(0, 0));
-            mWait->setPlace(QPoint(origin.x() + width() / 3, toolbar.y() + Panel2->height()));
-            ComputeAll(*mData, *mWait);
-        }
+        computeIfChanged();
         BeginReport();
         struct EndGuard {
             TDravinMain* window;
@@ -573,14 +602,36 @@ void TDravinMain::tableCommand(QAction* sender,
         } guard{this};
         const ReportOptions options =
             reportOptions(PrintSettings::instance(), UseLineSpacing, LineSpacing);
-        const auto layout = createReportLayout(*mData, code, options);
+        const auto layout = make(options);
         if (print) {
             printReport(*layout, PrintSettings::instance().printerName);
         } else {
             ReportPreview preview(*layout, this);
+            preview.addButton("SaveXlsx", QStringLiteral("Excel…"),
+                              QStringLiteral("εξαγωγή σε Excel (XLSX)"),
+                              [this, &preview] { run([&] { exportWorkbook(&preview); }); });
             preview.exec();
         }
     });
+}
+
+void TDravinMain::ExportXlsxClick() {
+    exportWorkbook(this);
+}
+
+void TDravinMain::exportWorkbook(QWidget* parent) {
+    const QString suggested = QDir(StudiesDir).filePath(StudyName + ".xlsx");
+    FileChooser::Request request{FileChooser::Kind::Save, "SaveDialogXlsx",
+                                 "Εξαγωγή σε Excel (XLSX)", suggested, false};
+    request.filter = kWorkbookFilter;
+    request.defaultSuffix = "xlsx";
+    request.confirmOverwrite = true;
+    const auto file = mFiles->choose(parent, request);
+    if (!file) {
+        return;
+    }
+    computeIfChanged();
+    writeTableWorkbook(*mData, std::filesystem::path(file->toStdString()));
 }
 
 void TDravinMain::BeginReport() {

@@ -21,6 +21,8 @@ class QToolButton;
 namespace dravin {
 
 class TDravinDataT;
+class TDravinReport00;
+struct ReportOptions;
 class TableModel;
 class RoutingPrompter;
 class TInfoForm;
@@ -95,6 +97,10 @@ public slots:
     void Print02Click(QAction* sender);
     void Print03Click(QAction* sender);
     void Print04Click(QAction* sender);
+    // The owners' summary (MP40, ME40).
+    void Print05Click(QAction* sender);
+    // Writes the table as a workbook under a name the user chooses.
+    void ExportXlsxClick();
     // Keep the grids still while a table runs and return to the current record after.
     void BeginReport();
     void EndReport();
@@ -118,6 +124,15 @@ private:
     QAction* addItem(QMenu* menu, const char* name, const QString& caption,
                      std::function<void()> handler = {});
     void tableCommand(QAction* sender, std::initializer_list<std::pair<const char*, int>> codes);
+    using LayoutMaker = std::function<std::unique_ptr<TDravinReport00>(const ReportOptions&)>;
+    // Prints or previews the layout made, computing first when that is due.
+    void showLayout(bool print, const LayoutMaker& make);
+    // Before the tables go out: computes when automatic computation is on and the data
+    // changed since the last computation.
+    void computeIfChanged();
+    void placeWaitWindow();
+    // The workbook command; its dialogs stand over the parent.
+    void exportWorkbook(QWidget* parent);
     // Runs a navigator button: an open cell editor is committed first (dropped for cancel).
     void navigate(const std::function<void()>& move, bool keepsEditorText = true);
     // Runs an operation and shows what it throws.

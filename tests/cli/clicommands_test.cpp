@@ -232,6 +232,28 @@ TEST_F(CliTest, ReportComputesANeverComputedStudyAndWritesItsTable) {
     EXPECT_NE(text.find("Σελ-1"), std::string::npos);
 }
 
+TEST_F(CliTest, ExportXlsxComputesANeverComputedStudyAndWritesTheWorkbook) {
+    runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
+    const fs::path book = mTemp / "table.xlsx";
+    const Result r =
+        runOk(with({"export"}, with(study("A"), {"--format", "xlsx", "-o", book.string()})));
+    EXPECT_EQ(r.out, "Wrote the table of A to " + book.string() + "\n");
+    EXPECT_EQ(test::readFile(book).substr(0, 2), "PK");
+    EXPECT_NE(exportJson("A").find("\"IDXoros\": 991"), std::string::npos);
+}
+
+TEST_F(CliTest, ReportOwnersWritesTheOwnersSummary) {
+    runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
+    const fs::path pdf = mTemp / "owners.pdf";
+    runOk(with({"report"}, with(study("A"), {"--owners", "--pdf", pdf.string()})));
+    const std::string info = commandOutput("pdfinfo '" + pdf.string() + "'");
+    EXPECT_NE(info.find("595 x 842"), std::string::npos) << info;
+    EXPECT_NE(info.find("ΚΑΤΑΣΤΑΣΗ ΙΔΙΟΚΤΗΤΩΝ"), std::string::npos) << info;
+    const std::string text = commandOutput("pdftotext -enc UTF-8 '" + pdf.string() + "' -");
+    EXPECT_NE(text.find("Κωνσταντινίδου Μαρία (Αριθμός ID 00002)"), std::string::npos);
+    EXPECT_NE(text.find("ΓΕΝΙΚΟ ΣΥΝΟΛΟ"), std::string::npos);
+}
+
 TEST_F(CliTest, ReportSaysWhichFontItPrintsInWhenTheNamedOneIsMissing) {
     runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
     const fs::path pdf = mTemp / "table.pdf";

@@ -17,6 +17,7 @@ std::unique_ptr<TDravinReport00> createReportLayout(TDravinDataT& data, int vari
         case LayoutGroup::FullLarge:
             return std::make_unique<TDravinReport05>(data, variantCode, options);
         case LayoutGroup::FullA4:
+        case LayoutGroup::Owners:
             break;
     }
     return std::make_unique<TDravinReport04>(data, variantCode, options);

@@ -15,6 +15,7 @@
 #include "reports/engine/tabledatasource.h"
 #include "reports/engine/textcontrol.h"
 #include "reports/engine/textmeasurer.h"
+#include "reports/layouts/printedtexts.h"
 
 namespace dravin {
 namespace {
@@ -24,6 +25,14 @@ constexpr double kFooterHeight = 4.2;
 constexpr double kHeadingPointSize = 12;
 constexpr double kCellInset = 0.5;
 constexpr double kNameSmallestScale = 0.75;
+
+// The code, when it belongs to the group.
+int codeOfGroup(int code, LayoutGroup group) {
+    if (groupOfCode(code) != group) {
+        throw RangeError("Η παραλλαγή πίνακα " + std::to_string(code) + " ανήκει σε άλλη διάταξη.");
+    }
+    return code;
+}
 
 PageSetup paperOfCode(int code) {
     switch (code) {
@@ -87,16 +96,17 @@ TDravinReport00::~TDravinReport00() = default;
 
 TDravinReport00::TDravinReport00(TDravinDataT& data, int variantCode, LayoutGroup group,
                                  const ReportOptions& options, const FrameDesign& frame)
+    : TDravinReport00(data, group, paperOfCode(codeOfGroup(variantCode, group)), options, frame) {
+    mPaperVariant = variantCode - 4 * static_cast<int>(group);
+}
+
+TDravinReport00::TDravinReport00(TDravinDataT& data, LayoutGroup group, const PageSetup& paper,
+                                 const ReportOptions& options, const FrameDesign& frame)
     : mData(data),
       mOptions(options),
       mLayoutGroup(group),
       mReport(std::make_unique<ReportDefinition>()) {
-    if (groupOfCode(variantCode) != group) {
-        throw RangeError("Η παραλλαγή πίνακα " + std::to_string(variantCode) +
-                         " ανήκει σε άλλη διάταξη.");
-    }
-    mPaperVariant = variantCode - 4 * static_cast<int>(group);
-    mReport->page() = paperOfCode(variantCode);
+    mReport->page() = paper;
     mReport->page().setMargins(frame.marginTop, frame.marginBottom, frame.marginLeft,
                                frame.marginRight);
     mReport->setPageFrame(true);
@@ -134,10 +144,9 @@ void TDravinReport00::buildFrame(const FrameDesign& f) {
             std::min(mHeaderRowHeight, *std::min_element(heights->begin(), heights->end()));
     }
 
-    static const std::array<const char*, 4> labels = {"Οικοδομή", "Ιδιοκτησία", "Οδός", "Πόλη"};
     for (int i = 0; i < 4; ++i) {
-        addLabel(header, QStringLiteral("Label%1").arg(i + 1), QString::fromUtf8(labels[i]),
-                 f.labels[i], labelHeights[i]);
+        addLabel(header, QStringLiteral("Label%1").arg(i + 1),
+                 QString::fromUtf8(printed::kGeneralLabels[i]), f.labels[i], labelHeights[i]);
     }
     const auto addValue = [this](Band& band, const QString& field, QPointF at,
                                  double height) -> FieldControl& {
@@ -151,7 +160,7 @@ void TDravinReport00::buildFrame(const FrameDesign& f) {
     for (int i = 0; i < 4; ++i) {
         addValue(header, QStringLiteral("Name%1").arg(i + 1), f.values[i], valueHeights[i]);
     }
-    auto& title = header.add<TextControl>("Title", QStringLiteral("ΠΙΝΑΚΑΣ ΑΝΑΛΟΓΙΣΜΟΥ"));
+    auto& title = header.add<TextControl>("Title", QString::fromUtf8(printed::kTitle));
     title.setAlignment(Alignment::Center);
     if (f.titleBox) {
         title.setGeometry(f.title.x() - f.titleBox->width() / 2, f.title.y(), f.titleBox->width(),
@@ -160,7 +169,7 @@ void TDravinReport00::buildFrame(const FrameDesign& f) {
         title.setGeometry(f.title.x(), f.title.y(), 0, 0);
         title.setAutoSize(true);
     }
-    addLabel(header, "Office", QStringLiteral("ΤΕΧΝΙΚΟ ΓΡΑΦΕΙΟ"), f.office, officeHeights[0]);
+    addLabel(header, "Office", QString::fromUtf8(printed::kOffice), f.office, officeHeights[0]);
     for (int i = 0; i < 3; ++i) {
         addValue(header, QStringLiteral("Name%1").arg(i + 5), f.officeValues[i],
                  officeHeights[i + 1]);
@@ -183,12 +192,12 @@ void TDravinReport00::buildFrame(const FrameDesign& f) {
 
     auto& closing = mReport->addBand(BandKind::Closing, f.closingHeight);
     closing.setEdgeRules({.top = true});
-    addLabel(closing, "Remarks", QStringLiteral("Γενικές Παρατηρήσεις"), f.remarks,
+    addLabel(closing, "Remarks", QString::fromUtf8(printed::kRemarks), f.remarks,
              f.notes.top() - f.remarks.y());
     auto& notes = closing.add<MemoControl>("Notes");
     notes.setGeometry(f.notes.left(), f.notes.top(), f.notes.width(), f.notes.height());
     addValue(closing, "Name9", f.date, f.engineer.y() - f.date.y());
-    addLabel(closing, "Engineer", QStringLiteral("Ο ΜΗΧΑΝΙΚΟΣ"), f.engineer,
+    addLabel(closing, "Engineer", QString::fromUtf8(printed::kEngineer), f.engineer,
              f.closingHeight - f.engineer.y());
 
     mReport->addBand(BandKind::ColumnHeader, 0);
@@ -332,6 +341,7 @@ void TDravinReport00::finishConstruction() {
     switch (mLayoutGroup) {
         case LayoutGroup::Short:
         case LayoutGroup::FullLarge:
+        case LayoutGroup::Owners:
             limited = std::min(size, 8.0);
             break;
         case LayoutGroup::Expanded:
@@ -379,6 +389,7 @@ void TDravinReport00::finishConstruction() {
                 mRowHeight = 8;
                 break;
             case LayoutGroup::FullA4:
+            case LayoutGroup::Owners:
                 mRowHeight = 6;
                 break;
         }
@@ -405,6 +416,11 @@ void TDravinReport00::finishConstruction() {
         text = QString::fromStdString(general.field("Notes1").asString());
     }
     notes->setContent(text);
+}
+
+QString TDravinReport00::title() const {
+    const auto* title = dynamic_cast<const TextControl*>(mReport->control("Title"));
+    return title ? title->caption() : QString();
 }
 
 PageModel TDravinReport00::generate() {

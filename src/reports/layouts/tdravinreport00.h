@@ -21,7 +21,8 @@ class Band;
 class TDravinDataT;
 class TableDataSource;
 
-enum class LayoutGroup { Short = 0, Expanded = 1, FullLarge = 2, FullA4 = 3 };
+// The four groups of the table's variant codes, and the owners' summary, which has none.
+enum class LayoutGroup { Short = 0, Expanded = 1, FullLarge = 2, FullA4 = 3, Owners = 4 };
 
 // The layout group of a variant code (0–13); other codes are a range error.
 LayoutGroup groupOfCode(int code);
@@ -41,11 +42,18 @@ public:
 
     LayoutGroup layoutGroup() const noexcept { return mLayoutGroup; }
     int paperVariant() const noexcept { return mPaperVariant; }
-    int variantCode() const noexcept { return static_cast<int>(mLayoutGroup) * 4 + mPaperVariant; }
+    // -1 for the owners' summary.
+    int variantCode() const noexcept {
+        return mLayoutGroup == LayoutGroup::Owners
+                   ? -1
+                   : static_cast<int>(mLayoutGroup) * 4 + mPaperVariant;
+    }
     bool printsFloorTotals() const noexcept { return mPaperVariant == 1 || mPaperVariant == 3; }
     // The serial number of the last ordinary row generated.
     int rowCounter() const noexcept { return mRowCounter; }
     double rowHeight() const noexcept { return mRowHeight; }
+    // The title of the page header, which also names a saved document.
+    QString title() const;
 
     // Generates the pages, as a print or a preview does; numbering restarts each time.
     PageModel generate();
@@ -102,6 +110,9 @@ public:
 protected:
     // Checks the code against the layout's group and builds the frame.
     TDravinReport00(TDravinDataT& data, int variantCode, LayoutGroup group,
+                    const ReportOptions& options, const FrameDesign& frame);
+    // A layout outside the variant codes, on the paper given.
+    TDravinReport00(TDravinDataT& data, LayoutGroup group, const PageSetup& paper,
                     const ReportOptions& options, const FrameDesign& frame);
 
     // The column header's rules and the "(n)" row; columns lie between the rules.

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QString>
-
 #include <array>
 #include <utility>
 
+#include "reports/layouts/printedtexts.h"
 #include "reports/layouts/tdravinreport00.h"
 
 namespace dravin {
@@ -20,7 +19,7 @@ protected:
     TDravinReport03(TDravinDataT& data, int variantCode, LayoutGroup group,
                     const ReportOptions& options, const FrameDesign& frame,
                     const HeaderDesign& header, const CellPositions& cells,
-                    const QString& areaKoinHeading);
+                    printed::FullTableSize size);
 };
 
 }  // namespace dravin

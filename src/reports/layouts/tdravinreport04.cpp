@@ -45,7 +45,7 @@ constexpr TDravinReport03::CellPositions kCells = {{
 
 TDravinReport04::TDravinReport04(TDravinDataT& data, int variantCode, const ReportOptions& options)
     : TDravinReport03(data, variantCode, LayoutGroup::FullA4, options, fullA4Frame(),
-                      fullA4Header(), kCells, QStringLiteral("αναλ. Κ.Χ. τ.μ.")) {
+                      fullA4Header(), kCells, printed::FullTableSize::A4) {
     finishConstruction();
 }
 

@@ -46,7 +46,7 @@ constexpr TDravinReport03::CellPositions kCells = {{
 
 TDravinReport05::TDravinReport05(TDravinDataT& data, int variantCode, const ReportOptions& options)
     : TDravinReport03(data, variantCode, LayoutGroup::FullLarge, options, fullLargeFrame(),
-                      fullLargeHeader(), kCells, QStringLiteral("αναλ. Κ.Χ.")) {
+                      fullLargeHeader(), kCells, printed::FullTableSize::Large) {
     finishConstruction();
 }
 

@@ -40,7 +40,7 @@ ReportPreview::ReportPreview(TDravinReport00& layout, QWidget* parent)
     setWindowTitle(QStringLiteral("Προεπισκόπηση"));
     setModal(true);
 
-    auto* bar = new QHBoxLayout;
+    auto* bar = mBar = new QHBoxLayout;
     const auto button = [this, bar](const char* name, const QString& text, auto slot) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
@@ -86,6 +86,7 @@ ReportPreview::ReportPreview(TDravinReport00& layout, QWidget* parent)
         ->setToolTip(QStringLiteral("αποθήκευση ως PDF"));
     button("SavePng", QStringLiteral("PNG…"), [this] { savePngClick(); })
         ->setToolTip(QStringLiteral("αποθήκευση ως εικόνες PNG"));
+    mNextButton = bar->count();
     bar->addStretch();
     button("Close", QStringLiteral("Κλείσιμο"), [this] { accept(); });
 
@@ -128,6 +129,17 @@ void ReportPreview::fitIntoScreen() {
 }
 
 ReportPreview::~ReportPreview() = default;
+
+QPushButton* ReportPreview::addButton(const char* name, const QString& text, const QString& hint,
+                                      std::function<void()> handler) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setToolTip(hint);
+    connect(b, &QPushButton::clicked, this, std::move(handler));
+    mBar->insertWidget(mNextButton++, b);
+    return b;
+}
 
 int ReportPreview::pageCount() const noexcept {
     return mRenderer->pageCount();
@@ -200,7 +212,7 @@ void ReportPreview::savePdfClick() {
         return;
     }
     try {
-        mRenderer->writePdf(file, QStringLiteral("ΠΙΝΑΚΑΣ ΑΝΑΛΟΓΙΣΜΟΥ"));
+        mRenderer->writePdf(file, mLayout.title());
     } catch (const std::exception& e) {
         QMessageBox::critical(this, windowTitle(), QString::fromUtf8(e.what()));
     }

@@ -2,9 +2,12 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
+class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QScrollArea;
 class QSpinBox;
 
@@ -28,6 +31,9 @@ public:
     // Dots per inch of the page shown; zero zooms to the page width.
     void setZoom(double dotsPerInch);
     double zoom() const noexcept { return mDotsPerInch; }
+    // A button of the caller's after the save buttons, for what else the table is sent to.
+    QPushButton* addButton(const char* name, const QString& text, const QString& hint,
+                           std::function<void()> handler);
 
 public slots:
     void printClick();
@@ -48,6 +54,8 @@ private:
 
     TDravinReport00& mLayout;
     std::unique_ptr<ReportRenderer> mRenderer;
+    QHBoxLayout* mBar;
+    int mNextButton = 0;  // where addButton places its button
     QScrollArea* mScroll;
     QLabel* mPageView;
     QSpinBox* mPageBox;

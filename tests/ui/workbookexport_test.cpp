@@ -1,0 +1,126 @@
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+
+#include "data/tdravindatat.h"
+#include "inputdriver.h"
+#include "reports/preview/reportpreview.h"
+#include "support/tempdir.h"
+#include "uifixture.h"
+
+namespace dravin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The workbook from the file menu and from the preview, driven with the mouse.
+class WorkbookExportTest : public ProgramFixture {
+protected:
+    WorkbookExportTest() {
+        start(standalone());
+        loadDemoStudy();
+        mMain->show();
+        QApplication::setActiveWindow(mMain.get());
+        input::settle();
+    }
+
+    // Opens the menu on the menu bar and clicks its item, as a person does.
+    void clickMenuItem(const char* menuName, const char* itemName) {
+        auto* bar = mMain->findChild<QMenuBar*>();
+        auto* menu = mMain->findChild<QMenu*>(menuName);
+        ASSERT_TRUE(bar && menu);
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(menu->menuAction()).center());
+        input::settle();
+        ASSERT_TRUE(menu->isVisible()) << menuName;
+        QTest::mouseClick(menu, Qt::LeftButton, {},
+                          menu->actionGeometry(mMain->action(itemName)).center());
+        input::settle();
+    }
+
+    // A space edited since the last computation.
+    void editSpace() {
+        Table& spaces = mMain->data().DravinT;
+        spaces.first();
+        spaces.edit();
+        spaces.field("AreaClear").setFloat(spaces.field("AreaClear").asFloat() + 1);
+        spaces.post();
+        ASSERT_TRUE(mMain->data().DataChanged);
+    }
+
+    static bool isWorkbook(const fs::path& file) {
+        return fs::exists(file) && readFile(file).substr(0, 2) == "PK";
+    }
+
+    fs::path mBook = mTemp / "Πίνακας μελέτης.xlsx";
+};
+
+TEST_F(WorkbookExportTest, FileMenuComputesAndWrites) {
+    editSpace();
+    mFiles->answer(qs(mBook));
+    clickMenuItem("N1", "ExportXlsx");
+    EXPECT_TRUE(isWorkbook(mBook));
+    EXPECT_FALSE(mMain->data().DataChanged);  // computed first, as printing does
+    ASSERT_EQ(mFiles->requests.size(), 1u);
+    const auto& request = mFiles->requests[0];
+    EXPECT_EQ(request.kind, FileChooser::Kind::Save);
+    EXPECT_EQ(request.title, "Εξαγωγή σε Excel (XLSX)");
+    EXPECT_EQ(request.defaultSuffix, "xlsx");
+    EXPECT_TRUE(request.confirmOverwrite);
+    EXPECT_TRUE(mPrompter.messages.empty());
+}
+
+TEST_F(WorkbookExportTest, WithoutAutomaticComputationTheStoredValuesGo) {
+    clickMenuItem("N32", "N34");
+    ASSERT_FALSE(mMain->AutoCompute);
+    editSpace();
+    mFiles->answer(qs(mBook));
+    clickMenuItem("N1", "ExportXlsx");
+    EXPECT_TRUE(isWorkbook(mBook));
+    EXPECT_TRUE(mMain->data().DataChanged);
+}
+
+TEST_F(WorkbookExportTest, CancelWritesNothing) {
+    mFiles->answer(std::nullopt);
+    clickMenuItem("N1", "ExportXlsx");
+    EXPECT_FALSE(fs::exists(mBook));
+    EXPECT_TRUE(mPrompter.messages.empty());
+}
+
+TEST_F(WorkbookExportTest, FailureIsOneSentenceAndLeavesNothing) {
+    const fs::path missing = mTemp / "χωρίς φάκελο" / "t.xlsx";
+    mFiles->answer(qs(missing));
+    clickMenuItem("N1", "ExportXlsx");
+    ASSERT_EQ(mPrompter.messages.size(), 1u);
+    EXPECT_EQ(mPrompter.messages[0].rfind("Το αρχείο " + missing.string() + " δεν γράφτηκε", 0), 0u)
+        << mPrompter.messages[0];
+    EXPECT_FALSE(fs::exists(missing.parent_path()));
+    EXPECT_TRUE(mMain->isVisible());
+}
+
+// The preview's button writes the workbook while the preview stays open.
+TEST_F(WorkbookExportTest, PreviewButtonWrites) {
+    mFiles->answer(qs(mBook));
+    bool stillOpen = false;
+    whenShown("dravin::ReportPreview", [&](QWidget* w) {
+        auto* button = w->findChild<QPushButton*>("SaveXlsx");
+        EXPECT_TRUE(button);
+        if (button) {
+            input::click(button);
+        }
+        stillOpen = w->isVisible();
+        static_cast<ReportPreview*>(w)->accept();
+        return true;
+    });
+    clickMenuItem("N22", "ME40");
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(isWorkbook(mBook));
+    EXPECT_TRUE(mPrompter.messages.empty());
+}
+
+}  // namespace
+}  // namespace dravin::test
