@@ -849,7 +849,8 @@ void Table::post() {
         record.rowId = isNew ? 0 : mRecords[mEditRow].rowId;
         record.values = std::move(mBuffer);
         // An edit that changed nothing has nothing to write.
-        if (isNew || record.values != mRecords[mEditRow].values) {
+        const bool written = isNew || record.values != mRecords[mEditRow].values;
+        if (written) {
             try {
                 writeRecord(record, isNew);
             } catch (...) {
@@ -858,7 +859,16 @@ void Table::post() {
             }
         }
         // The file holds the record; now the memory follows.
+        std::vector<Value> before;
+        if (mWriteListener && !isNew) {
+            before = mRecords[mEditRow].values;
+        }
         mCursor = placeRecord(std::move(record), isNew ? -1 : mEditRow);
+        if (mWriteListener && written) {
+            const Record& placed = mRecords[mCursor];
+            mWriteListener->recordWritten(*this, placed.rowId, isNew ? nullptr : &before,
+                                          &placed.values);
+        }
         mEof = mBof = false;
         mBuffer.clear();
         mEditRow = -1;
@@ -916,7 +926,11 @@ void Table::remove() {
     }
     deleteRecordRow(mRecords[mCursor].rowId);
     const int row = mCursor;
+    Record removed = std::move(mRecords[row]);
     mRecords.erase(mRecords.begin() + row);
+    if (mWriteListener) {
+        mWriteListener->recordWritten(*this, removed.rowId, &removed.values, nullptr);
+    }
     record({Change::Kind::Removed, row});
     markChanged();
     if (mCursor >= recordCount()) {
@@ -991,6 +1005,9 @@ void Table::guardedWrite(const std::function<void()>& write) {
 }
 
 void Table::reloadRecords() {
+    if (mWriteListener) {
+        mWriteListener->writesLost(*this);
+    }
     mDirty.clear();
     mDeleted.clear();
     const std::int64_t editedId = mEditRow >= 0 ? mRecords[mEditRow].rowId : 0;
@@ -1169,6 +1186,7 @@ void Table::storeRows(std::vector<std::vector<Value>> rows, bool replace) {
         open();
     }
     checkBrowseMode();
+    const std::vector<Record> before = mWriteListener ? mRecords : std::vector<Record>();
     disableControls();
     bool savepoint = false;
     try {
@@ -1201,6 +1219,7 @@ void Table::storeRows(std::vector<std::vector<Value>> rows, bool replace) {
         mFile->exec("RELEASE batch_move");
         savepoint = false;
         markChanged();
+        tellWrites(before);
     } catch (...) {
         // All or nothing: the file returns to its state before the move.
         if (savepoint && mFile->inTransaction()) {
@@ -1225,6 +1244,32 @@ void Table::storeRows(std::vector<std::vector<Value>> rows, bool replace) {
     enableControls();
     if (!wasOpen) {
         close();
+    }
+}
+
+void Table::tellWrites(const std::vector<Record>& before) {
+    if (!mWriteListener) {
+        return;
+    }
+    std::unordered_map<std::int64_t, const Record*> old;
+    for (const Record& r : before) {
+        old.emplace(r.rowId, &r);
+    }
+    for (const Record& r : mRecords) {
+        const auto it = old.find(r.rowId);
+        if (it == old.end()) {
+            mWriteListener->recordWritten(*this, r.rowId, nullptr, &r.values);
+            continue;
+        }
+        if (it->second->values != r.values) {
+            mWriteListener->recordWritten(*this, r.rowId, &it->second->values, &r.values);
+        }
+        old.erase(it);
+    }
+    for (const Record& r : before) {
+        if (old.count(r.rowId)) {
+            mWriteListener->recordWritten(*this, r.rowId, &r.values, nullptr);
+        }
     }
 }
 
@@ -1302,9 +1347,7 @@ void Table::enableControls() {
     if (--mSuspendDepth == 0) {
         struct Resume {
             Table& t;
-            ~Resume() {
-                t.endReset();
-            }
+            ~Resume() { t.endReset(); }
         } resume{*this};
         commitOrReload();
     }

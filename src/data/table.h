@@ -13,6 +13,7 @@
 #include "displaysuspension.h"
 #include "field.h"
 #include "tabledef.h"
+#include "tablewritelistener.h"
 #include "value.h"
 
 namespace dravin {
@@ -158,6 +159,8 @@ public:
     // Returning false cancels the deletion silently.
     std::function<bool(Table&)> beforeDelete;
     std::function<PostErrorAction(Table&, const std::exception&)> onPostError;
+    // Told of every record written while set (none by default).
+    void setWriteListener(TableWriteListener* listener) noexcept { mWriteListener = listener; }
 
 private:
     friend class Field;
@@ -205,6 +208,8 @@ private:
     void endReset();
     void setState(TableState s);
     void markChanged() noexcept { ++mVersion; }
+    // Tells the write listener how the records differ from `before`, matched by row id.
+    void tellWrites(const std::vector<Record>& before);
 
     std::string mComponentName;
     TableDef mDef;
@@ -234,6 +239,7 @@ private:
 
     int mSuspendDepth = 0;
     std::vector<TableObserver*> mObservers;
+    TableWriteListener* mWriteListener = nullptr;
     int mOperationDepth = 0;
     bool mDelivering = false;
     std::vector<Change> mChanges;
