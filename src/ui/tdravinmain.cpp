@@ -42,6 +42,7 @@
 #include "ui/dialogs/tdravinparam2.h"
 #include "ui/filechooser.h"
 #include "ui/helpsystem.h"
+#include "ui/history/undohistory.h"
 #include "ui/modelview/columnwidth.h"
 #include "ui/modelview/cursorlink.h"
 #include "ui/modelview/gridlook.h"
@@ -147,6 +148,10 @@ TDravinMain::TDravinMain(QWidget* owner)
       mLink(new CursorLink(
           mData->DravinT, [this](const std::function<void()>& op) { return run(op); }, this)) {
     setObjectName("TDravinMain");
+    mHistory = new UndoHistory(*mData, this);
+    mHistory->setRunner([this](bool redo) {
+        runCommand([this, redo] { redo ? mHistory->redo() : mHistory->undo(); });
+    });
     mData->setProgress(mWait);
     installEntryRules(*mData, *mPrompter);
     PrintSettings::instance().fontPointSize = 8;
@@ -154,6 +159,7 @@ TDravinMain::TDravinMain(QWidget* owner)
     buildTopBar();
     buildGrids();
     buildMenu();
+    mHistory->watchEditorsOf({mGrids.begin(), mGrids.end()});
     CloseBtn->setText("Εξοδος");
     HelpBtn->setText("Βοήθεια");
     LoveBtn->hide();  // lies under the help button in the design: never reachable
@@ -163,6 +169,9 @@ TDravinMain::TDravinMain(QWidget* owner)
 }
 
 TDravinMain::~TDravinMain() {
+    // The history lets go of the tables before the data module closes them.
+    delete mHistory;
+    mHistory = nullptr;
     // The grids let go of the tables before the data module closes them.
     for (auto*& g : mGrids) {
         if (g) {
@@ -314,6 +323,10 @@ void TDravinMain::buildMenu() {
     files->addSeparator()->setObjectName("N30");
     addItem(files, "ExitofProgram", "Εξοδος", [this] { ExitofProgramClick(); });
 
+    QMenu* edit = sub("EditMenu", "Επεξεργασία");
+    edit->addAction(mHistory->undoAction());
+    edit->addAction(mHistory->redoAction());
+
     QMenu* import = sub("N8", "Εισαγωγή");
     addItem(import, "DataFromBerok97", "Εισαγωγή δεδομένων από winΒΕΡΟΚ",
             [this] { DataFromBerok97Click(); });
@@ -413,21 +426,27 @@ void TDravinMain::buildMenu() {
 // ------------------------------------------------------------------ behaviour
 
 bool TDravinMain::run(const std::function<void()>& operation) {
+    bool done = false;
     try {
         operation();
-        return true;
+        done = true;
     } catch (const AbortError&) {
         // The user was told already, or declined.
     } catch (const std::exception& e) {
         mPrompter->error(e.what());
     }
-    return false;
+    // What the operation stored, also when it failed part-way, is one step of the history.
+    if (mHistory) {
+        mHistory->closeStep();
+    }
+    return done;
 }
 
 bool TDravinMain::runCommand(const std::function<void()>& command) {
     mLink->commitEditors();
     const bool done = run([&] {
         mData->DravinT.checkBrowseMode();
+        mHistory->closeStep();  // the pending edit is a step of its own
         command();
     });
     mLink->follow();
@@ -522,6 +541,7 @@ void TDravinMain::BitBtn7Click() {
         const QPoint origin = mapToGlobal(QPoint(0, 0));
         const QPoint toolbar = Panel2->mapToGlobal(QPoint(0, 0));
         mWait->setPlace(QPoint(origin.x() + width() / 3, toolbar.y() + Panel2->height()));
+        mHistory->nameStep(StepKind::Computation);
         ComputeAll(*mData, *mWait);
     });
 }
@@ -563,6 +583,7 @@ void TDravinMain::tableCommand(QAction* sender,
             const QPoint origin = mapToGlobal(QPoint(0, 0));
             const QPoint toolbar = Panel2->mapToGlobal(QPoint(0, 0));
             mWait->setPlace(QPoint(origin.x() + width() / 3, toolbar.y() + Panel2->height()));
+            mHistory->nameStep(StepKind::Computation);
             ComputeAll(*mData, *mWait);
         }
         BeginReport();
@@ -628,6 +649,7 @@ void TDravinMain::N31Click() {
 }
 
 void TDravinMain::N14Click() {
+    mHistory->nameStep(StepKind::ParameterInit);
     mData->InitFloorParameters();
     mData->InitXorosParameters();
 }
@@ -712,6 +734,7 @@ void TDravinMain::DeleteFilesClick() {
 }
 
 void TDravinMain::DataFromBerok97Click() {
+    mHistory->nameStep(StepKind::Import);
     mBerok->ImportBerokSpaces();
 }
 
