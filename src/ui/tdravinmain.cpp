@@ -484,6 +484,8 @@ void TDravinMain::FormResize() {
 }
 
 void TDravinMain::FormShow() {
+    // What the run's set-up wrote while opening the study is no step of its history.
+    mHistory->closeStep();
     updateCaption();
     CloseBtn->setText("Εξοδος");
     FormResize();

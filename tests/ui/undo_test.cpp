@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   input::key(t.grid(), Qt::Key_Down);
                               }},
                       // Ctrl+Z in the open editor posts the typed value, a step, and undoes it.
-                      KeyRoad{"GridEditStillInItsEditor",
+                      KeyRoad{"GridEditLeftFromTheNextCellsEditor",
                               [](UndoTest& t) {
                                   t.editArea("66.5");
                                   input::key(t.grid(), Qt::Key_Tab);
@@ -157,6 +157,30 @@ TEST_F(UndoTest, CtrlZInAnOpenEditorPostsTheValueAndTakesItBack) {
     press(Qt::Key_Y);
     EXPECT_NE(exported(), before);
     EXPECT_EQ(spaces().field("AreaClear").asFloat(), 55.5);
+}
+
+class UndoAtStartTest : public ProgramFixture {};
+
+// The first edit after the run opened the study is a step, not lost with the opening.
+TEST_F(UndoAtStartTest, TheFirstEditOfARunCanBeUndone) {
+    start(standalone());
+    loadDemoStudy();
+    finish();
+    TDravinMain& main = start(standalone());
+    main.show();
+    QApplication::setActiveWindow(&main);
+    input::settle();
+    std::ostringstream before;
+    exportStudyJson(main.data(), before);
+    QTableView* grid = main.grid(1);
+    input::clickCell(grid, 0, kAreaColumn);
+    input::type(grid, "42");
+    input::key(grid, Qt::Key_Down);
+    EXPECT_EQ(main.action("EditUndo")->text(), "Αναίρεση: αλλαγή χώρου");
+    input::key(grid, Qt::Key_Z, Qt::ControlModifier);
+    std::ostringstream after;
+    exportStudyJson(main.data(), after);
+    EXPECT_EQ(after.str(), before.str());
 }
 
 }  // namespace
