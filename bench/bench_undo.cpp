@@ -25,14 +25,14 @@ struct UndoStudy {
         ComputeAll(study.data, study.silent);
         history.closeStep();
     }
-    // A computation that changes every space: each floor's value coefficient moves first.
+    // A computation that changes every space: each floor's value coefficient rises first
+    // (it never returns to a value an undone computation left).
     void computeAfresh() {
         Table& floors = study.data.FloorT;
-        mRaised = !mRaised;
         for (floors.first(); !floors.eof(); floors.next()) {
             floors.edit();
             const double coef = floors.field("Coef1").asFloat();
-            floors.field("Coef1").setFloat(mRaised ? coef + 0.05 : coef - 0.05);
+            floors.field("Coef1").setFloat(coef + 0.01);
             floors.post();
         }
         history.closeStep();
@@ -41,7 +41,6 @@ struct UndoStudy {
         ComputeAll(study.data, study.silent);
         history.closeStep();
     }
-    bool mRaised = false;
 };
 
 UndoStudy& study(int spaces) {
