@@ -140,7 +140,9 @@ void ParamDialog::SelectTable(bool study) {
     delete mModel;
     mModel = new TableModel(table, std::move(columns), this);
     DBGrid1->setModel(mModel);
-    connect(mModel, &TableModel::failed, this, &ParamDialog::reportError);
+    // Told once the view's commit is over: a message box's event loop inside it may delete
+    // the editor being committed.
+    connect(mModel, &TableModel::failed, this, &ParamDialog::reportError, Qt::QueuedConnection);
     mLink = new CursorLink(
         table, [this](const std::function<void()>& op) { return run(op); }, this);
     mLink->addGrid(DBGrid1, mModel);
