@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "errors.h"
 
@@ -130,9 +131,12 @@ void Table::storeRows(std::vector<std::vector<Value>> rows, bool replace) {
         open();
     }
     checkBrowseMode();
+    const std::vector<StoredRecord> before =
+        mWriteListener ? mStore.records() : std::vector<StoredRecord>();
     disableControls();
     try {
         mStore.storeRows(std::move(rows), replace);
+        tellWrites(before);
     } catch (...) {
         enableControls();
         if (!wasOpen) {
@@ -146,6 +150,32 @@ void Table::storeRows(std::vector<std::vector<Value>> rows, bool replace) {
     enableControls();
     if (!wasOpen) {
         close();
+    }
+}
+
+void Table::tellWrites(const std::vector<StoredRecord>& before) {
+    if (!mWriteListener) {
+        return;
+    }
+    std::unordered_map<std::int64_t, const StoredRecord*> old;
+    for (const StoredRecord& r : before) {
+        old.emplace(r.rowId, &r);
+    }
+    for (const StoredRecord& r : mStore.records()) {
+        const auto it = old.find(r.rowId);
+        if (it == old.end()) {
+            mWriteListener->recordWritten(*this, r.rowId, nullptr, &r.values);
+            continue;
+        }
+        if (it->second->values != r.values) {
+            mWriteListener->recordWritten(*this, r.rowId, &it->second->values, &r.values);
+        }
+        old.erase(it);
+    }
+    for (const StoredRecord& r : before) {
+        if (old.count(r.rowId)) {
+            mWriteListener->recordWritten(*this, r.rowId, &r.values, nullptr);
+        }
     }
 }
 
@@ -201,6 +231,9 @@ void Table::aboutToReload() {
 }
 
 void Table::reloaded() {
+    if (mWriteListener) {
+        mWriteListener->writesLost(*this);
+    }
     mCursor = std::min(mCursor, std::max(0, recordCount() - 1));
     if (isEmpty()) {
         mEof = mBof = true;
@@ -484,6 +517,10 @@ void Table::post() {
     if (!isEditing()) {
         return;
     }
+    std::vector<Value> before;
+    if (mWriteListener && mState == TableState::Edit) {
+        before = mStore.records()[mEditRow].values;
+    }
     try {
         // The store keeps the buffer as it was when it refuses the record, for correction.
         if (mState == TableState::Insert) {
@@ -498,8 +535,16 @@ void Table::post() {
         }
         mEof = mBof = false;
         mBuffer.clear();
+        const bool isNew = mState == TableState::Insert;
         mEditRow = -1;
         mEditId = 0;
+        if (mWriteListener) {
+            const StoredRecord& placed = mStore.records()[mCursor];
+            if (isNew || placed.values != before) {
+                mWriteListener->recordWritten(*this, placed.rowId, isNew ? nullptr : &before,
+                                              &placed.values);
+            }
+        }
     } catch (const AbortError&) {
         throw;
     } catch (const std::exception& e) {
@@ -533,7 +578,11 @@ void Table::remove() {
         throw AbortError();
     }
     const int row = mCursor;
+    StoredRecord removed = mWriteListener ? mStore.records()[row] : StoredRecord();
     mStore.removeRecord(row);
+    if (mWriteListener) {
+        mWriteListener->recordWritten(*this, removed.rowId, &removed.values, nullptr);
+    }
     record({Change::Kind::Removed, row});
     if (mCursor >= recordCount()) {
         mCursor = std::max(0, recordCount() - 1);

@@ -14,6 +14,7 @@
 #include "tabledef.h"
 #include "tablestore.h"
 #include "tabletransaction.h"
+#include "tablewritelistener.h"
 #include "value.h"
 
 namespace dravin {
@@ -168,6 +169,8 @@ public:
     // Returning false cancels the deletion silently.
     std::function<bool(Table&)> beforeDelete;
     std::function<PostErrorAction(Table&, const std::exception&)> onPostError;
+    // Told of every record written while set (none by default).
+    void setWriteListener(TableWriteListener* listener) noexcept { mWriteListener = listener; }
 
 private:
     friend class Field;
@@ -191,6 +194,8 @@ private:
     // The memory was brought back to what the file holds: the edit state follows.
     void aboutToReload();
     void reloaded();
+    // Tells the write listener how the records differ from `before`, matched by row id.
+    void tellWrites(const std::vector<StoredRecord>& before);
     void notify(const std::function<void(TableObserver*)>& fn);
     void record(Change change);
     void deliverChanges();
@@ -216,6 +221,7 @@ private:
     int mSuspendDepth = 0;
     int mResetDepth = 0;
     std::vector<TableObserver*> mObservers;
+    TableWriteListener* mWriteListener = nullptr;
     int mOperationDepth = 0;
     bool mDelivering = false;
     std::vector<Change> mChanges;

@@ -45,6 +45,7 @@
 #include "ui/dialogs/tdravinparam2.h"
 #include "ui/filechooser.h"
 #include "ui/helpsystem.h"
+#include "ui/history/undohistory.h"
 #include "ui/modelview/columnwidth.h"
 #include "ui/modelview/cursorlink.h"
 #include "ui/modelview/gridlook.h"
@@ -150,6 +151,10 @@ TDravinMain::TDravinMain(QWidget* owner)
       mLink(new CursorLink(
           mData->DravinT, [this](const std::function<void()>& op) { return run(op); }, this)) {
     setObjectName("TDravinMain");
+    mHistory = new UndoHistory(*mData, this);
+    mHistory->setRunner([this](bool redo) {
+        runCommand([this, redo] { redo ? mHistory->redo() : mHistory->undo(); });
+    });
     mData->setProgress(mWait);
     installEntryRules(*mData, *mPrompter);
     PrintSettings::instance().fontPointSize = 8;
@@ -157,6 +162,7 @@ TDravinMain::TDravinMain(QWidget* owner)
     buildTopBar();
     buildGrids();
     buildMenu();
+    mHistory->watchEditorsOf({mGrids.begin(), mGrids.end()});
     CloseBtn->setText("Εξοδος");
     HelpBtn->setText("Βοήθεια");
     LoveBtn->hide();  // lies under the help button in the design: never reachable
@@ -166,6 +172,9 @@ TDravinMain::TDravinMain(QWidget* owner)
 }
 
 TDravinMain::~TDravinMain() {
+    // The history lets go of the tables before the data module closes them.
+    delete mHistory;
+    mHistory = nullptr;
     // The grids let go of the tables before the data module closes them.
     for (auto*& g : mGrids) {
         if (g) {
@@ -318,6 +327,10 @@ void TDravinMain::buildMenu() {
     files->addSeparator()->setObjectName("N30");
     addItem(files, "ExitofProgram", "Εξοδος", [this] { ExitofProgramClick(); });
 
+    QMenu* edit = sub("EditMenu", "Επεξεργασία");
+    edit->addAction(mHistory->undoAction());
+    edit->addAction(mHistory->redoAction());
+
     QMenu* import = sub("N8", "Εισαγωγή");
     addItem(import, "DataFromBerok97", "Εισαγωγή δεδομένων από winΒΕΡΟΚ",
             [this] { DataFromBerok97Click(); });
@@ -421,21 +434,27 @@ void TDravinMain::buildMenu() {
 // ------------------------------------------------------------------ behaviour
 
 bool TDravinMain::run(const std::function<void()>& operation) {
+    bool done = false;
     try {
         operation();
-        return true;
+        done = true;
     } catch (const AbortError&) {
         // The user was told already, or declined.
     } catch (const std::exception& e) {
         mPrompter->error(e.what());
     }
-    return false;
+    // What the operation stored, also when it failed part-way, is one step of the history.
+    if (mHistory) {
+        mHistory->closeStep();
+    }
+    return done;
 }
 
 bool TDravinMain::runCommand(const std::function<void()>& command) {
     mLink->commitEditors();
     const bool done = run([&] {
         mData->DravinT.checkBrowseMode();
+        mHistory->closeStep();  // the pending edit is a step of its own
         command();
     });
     mLink->follow();
@@ -473,6 +492,8 @@ void TDravinMain::FormResize() {
 }
 
 void TDravinMain::FormShow() {
+    // What the run's set-up wrote while opening the study is no step of its history.
+    mHistory->closeStep();
     updateCaption();
     CloseBtn->setText("Εξοδος");
     FormResize();
@@ -527,6 +548,7 @@ void TDravinMain::N18Click() {
 void TDravinMain::BitBtn7Click() {
     runCommand([this] {
         placeWaitWindow();
+        mHistory->nameStep(StepKind::Computation);
         ComputeAll(*mData, *mWait);
     });
 }
@@ -541,6 +563,7 @@ void TDravinMain::placeWaitWindow() {
 void TDravinMain::computeIfChanged() {
     if (AutoCompute && mData->DataChanged) {
         placeWaitWindow();
+        mHistory->nameStep(StepKind::Computation);
         ComputeAll(*mData, *mWait);
     }
 }
@@ -680,6 +703,7 @@ void TDravinMain::N31Click() {
 }
 
 void TDravinMain::N14Click() {
+    mHistory->nameStep(StepKind::ParameterInit);
     mData->InitFloorParameters();
     mData->InitXorosParameters();
 }
@@ -764,6 +788,7 @@ void TDravinMain::DeleteFilesClick() {
 }
 
 void TDravinMain::DataFromBerok97Click() {
+    mHistory->nameStep(StepKind::Import);
     mBerok->ImportBerokSpaces();
 }
 

@@ -29,6 +29,7 @@ class TInfoForm;
 class FileChooser;
 class BerokImport;
 class CursorLink;
+class UndoHistory;
 
 // The window in which a whole run takes place: five tabbed grids over the study's
 // spaces, the navigator, the compute and repeat-floor buttons, and the menu from which
@@ -52,6 +53,7 @@ public:
 
     TDravinDataT& data() noexcept { return *mData; }
     BerokImport& berok() noexcept { return *mBerok; }
+    UndoHistory& history() noexcept { return *mHistory; }
     // Every message and question of the window and its rules goes through this.
     RoutingPrompter& prompter() noexcept { return *mPrompter; }
     void setFileChooser(std::shared_ptr<FileChooser> chooser);
@@ -151,6 +153,7 @@ private:
     std::array<QTableView*, 5> mGrids{};
     std::array<TableModel*, 5> mModels{};
     CursorLink* mLink;
+    UndoHistory* mHistory;
 };
 
 }  // namespace dravin

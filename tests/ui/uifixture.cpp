@@ -11,6 +11,7 @@
 #include "support/studyfixture.h"
 #include "ui/dialogs/tdravinparam1.h"
 #include "ui/dialogs/tdravinparam2.h"
+#include "ui/history/undohistory.h"
 #include "ui/qtprompter.h"
 
 namespace dravin::test {
@@ -146,6 +147,9 @@ void ProgramFixture::loadDemoStudy() {
     ASSERT_TRUE(in) << demoStudyFile();
     loadStudyJson(mMain->data(), in);
     mMain->data().DravinT.first();
+    // The demo study is where the window's history starts.
+    mMain->history().closeStep();
+    mMain->history().clear();
 }
 
 std::unique_ptr<ParamDialog> ProgramFixture::openParameters(bool floors, bool study) {

@@ -14,6 +14,7 @@
 #include "data/errors.h"
 #include "data/tdravindatat.h"
 #include "ui/helpsystem.h"
+#include "ui/history/undohistory.h"
 #include "ui/modelview/columnwidth.h"
 #include "ui/modelview/cursorlink.h"
 #include "ui/modelview/gridlook.h"
@@ -135,7 +136,9 @@ void ParamDialog::SelectTable(bool study) {
     delete mModel;
     mModel = new TableModel(table, std::move(columns), this);
     DBGrid1->setModel(mModel);
-    connect(mModel, &TableModel::failed, this, &ParamDialog::reportError);
+    // Told once the view's commit is over: a message box's event loop inside it may delete
+    // the editor being committed.
+    connect(mModel, &TableModel::failed, this, &ParamDialog::reportError, Qt::QueuedConnection);
     mLink = new CursorLink(
         table, [this](const std::function<void()>& op) { return run(op); }, this);
     mLink->addGrid(DBGrid1, mModel);
@@ -159,8 +162,7 @@ std::vector<int> ParamDialog::columnWidths(int clientWidth) const {
     std::vector<int> widths;
     for (size_t i = 0; i < mSpec.columns.size(); ++i) {
         const int margin = i + 1 < mSpec.columns.size() ? 1 : 2;
-        widths.push_back(
-            std::max(0, shareOfWidth(clientWidth, mSpec.columns[i].percent) - margin));
+        widths.push_back(std::max(0, shareOfWidth(clientWidth, mSpec.columns[i].percent) - margin));
     }
     return widths;
 }
@@ -180,15 +182,17 @@ void ParamDialog::HelpBtnClick() {
 }
 
 bool ParamDialog::run(const std::function<void()>& operation) {
+    bool done = false;
     try {
         operation();
-        return true;
+        done = true;
     } catch (const AbortError&) {
         // The user was told already, or declined.
     } catch (const std::exception& e) {
         reportError(QString::fromUtf8(e.what()));
     }
-    return false;
+    endUserAction(this);
+    return done;
 }
 
 bool ParamDialog::settleEdit() {

@@ -12,6 +12,7 @@
 #include "data/feedback.h"
 #include "data/tdravindatat.h"
 #include "ui/helpsystem.h"
+#include "ui/history/undohistory.h"
 
 namespace dravin {
 
@@ -66,6 +67,7 @@ void TDravinEqFloors::BitBtn1Click() {
     if (source == target) {
         return;
     }
+    nameUserAction(this, StepKind::FloorRepetition);
     try {
         RepeatFloor(mData, source, target);
     } catch (const AbortError&) {
@@ -73,6 +75,7 @@ void TDravinEqFloors::BitBtn1Click() {
     } catch (const std::exception& e) {
         mPrompter.error(e.what());
     }
+    endUserAction(this);  // the copies made, also before a refused one
 }
 
 void TDravinEqFloors::done(int result) {

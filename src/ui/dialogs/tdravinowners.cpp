@@ -17,6 +17,7 @@
 #include "data/feedback.h"
 #include "data/tdravindatat.h"
 #include "ui/helpsystem.h"
+#include "ui/history/undohistory.h"
 #include "ui/modelview/columnwidth.h"
 #include "ui/modelview/cursorlink.h"
 #include "ui/modelview/gridlook.h"
@@ -245,15 +246,19 @@ bool TDravinOwners::run(const std::function<void()>& command) {
             }
         }
     } reset{mInCommand, outer};
+    bool done = false;
     try {
         command();
-        return true;
+        done = true;
     } catch (const AbortError&) {
         // Already told, or declined.
     } catch (const std::exception& e) {
         mPrompter.error(e.what());
     }
-    return false;
+    if (outer) {
+        endUserAction(this);
+    }
+    return done;
 }
 
 }  // namespace dravin
