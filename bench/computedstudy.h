@@ -24,7 +24,7 @@ inline Value greek(const std::string& utf8) {
 
 // Numbered with leading zeros, so that name order is number order.
 inline std::string ownerName(int n) {
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%04d", n);
     return std::string("Ιδιοκτήτης Παπαδόπουλος ") + number;
 }
