@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "data/commandrunner.h"
 #include "data/studyfiles.h"
 #include "ui/tformtopclosehelplove.h"
 
@@ -52,6 +54,8 @@ public:
     BerokImport& berok() noexcept { return *mBerok; }
     // Every message and question of the window and its rules goes through this.
     RoutingPrompter& prompter() noexcept { return *mPrompter; }
+    // Every command of the window passes through this; its messages go to the prompter.
+    CommandRunner& commands() noexcept { return mCommands; }
     void setFileChooser(std::shared_ptr<FileChooser> chooser);
 
     // Menu items and controls by their component names.
@@ -69,7 +73,7 @@ public:
     // Runs a command on what the grids show: an open cell editor is committed and a
     // pending edit posted first. An error is shown in the standard error box and the
     // window stays.
-    bool runCommand(const std::function<void()>& command);
+    bool runCommand(const char* name, const std::function<void()>& command);
 
     // Column widths of every grid for an inner grid width w.
     void applyColumnWidths(int w);
@@ -118,10 +122,6 @@ private:
     QAction* addItem(QMenu* menu, const char* name, const QString& caption,
                      std::function<void()> handler = {});
     void tableCommand(QAction* sender, std::initializer_list<std::pair<const char*, int>> codes);
-    // Runs a navigator button: an open cell editor is committed first (dropped for cancel).
-    void navigate(const std::function<void()>& move, bool keepsEditorText = true);
-    // Runs an operation and shows what it throws.
-    bool run(const std::function<void()>& operation);
     std::optional<QString> chooseStudy(bool save, const QString& title, bool mustExist);
     StudyLocation chosenStudy(const QString& file) const;
     void standOn(const StudyLocation& where);
@@ -130,10 +130,13 @@ private:
     std::unique_ptr<TDravinDataT> mData;
     std::unique_ptr<BerokImport> mBerok;
     std::unique_ptr<RoutingPrompter> mPrompter;
+    CommandRunner mCommands;
     TInfoForm* mWait;
     std::shared_ptr<FileChooser> mFiles;
     QMenuBar* mMenuBar;
     std::array<QTableView*, 5> mGrids{};
+    // Parent of the grids' models, which watch the data module's tables: they go first.
+    QObject mGridModels;
     std::array<TableModel*, 5> mModels{};
     CursorLink* mLink;
 };

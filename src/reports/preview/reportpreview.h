@@ -4,22 +4,26 @@
 
 #include <memory>
 
+#include "data/commandrunner.h"
+
 class QLabel;
 class QScrollArea;
 class QSpinBox;
 
 namespace dravin {
 
+class Prompter;
 class ReportRenderer;
 class TDravinReport00;
 
 // The modal preview of a table: pages one at a time, zoomed to the page width at
 // first; paging, zoom, printing through the print dialog and saving as PDF or PNG.
-// Printing generates the table again, so its numbering starts again at 1.
+// Printing generates the table again, so its numbering starts again at 1. A print or a
+// file that fails is told through the prompter; the preview stays.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
-    explicit ReportPreview(TDravinReport00& layout, QWidget* parent = nullptr);
+    ReportPreview(TDravinReport00& layout, Prompter& prompter, QWidget* parent = nullptr);
     ~ReportPreview() override;
 
     int pageCount() const noexcept;
@@ -46,7 +50,10 @@ private:
     void refresh();
     void fitIntoScreen();
 
+    void savePng(const QString& file);
+
     TDravinReport00& mLayout;
+    CommandRunner mCommands;
     std::unique_ptr<ReportRenderer> mRenderer;
     QScrollArea* mScroll;
     QLabel* mPageView;

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "compute/floorrepetition.h"
-#include "data/errors.h"
 #include "data/feedback.h"
 #include "data/tdravindatat.h"
 #include "ui/helpsystem.h"
@@ -23,7 +22,7 @@ TDravinEqFloors::TDravinEqFloors(TDravinDataT& data, Prompter& prompter, QWidget
       SpinEdit2(new QSpinBox(Panel1)),
       BitBtn1(new QPushButton("Επανάληψη ορόφου", Panel1)),
       mData(data),
-      mPrompter(prompter) {
+      mCommands(prompter) {
     setObjectName("TDravinEqFloors");
     resize(330, 190);
     setWindowTitle("Επανάληψη χώρων ορόφου");
@@ -66,37 +65,29 @@ void TDravinEqFloors::BitBtn1Click() {
     if (source == target) {
         return;
     }
-    try {
-        RepeatFloor(mData, source, target);
-    } catch (const AbortError&) {
-        // The entry rules have said why the copy was refused.
-    } catch (const std::exception& e) {
-        mPrompter.error(e.what());
-    }
+    // A refusal of the entry rules has been told already.
+    mCommands.run({"BitBtn1"}, [&] { RepeatFloor(mData, source, target); });
 }
 
 void TDravinEqFloors::done(int result) {
     TFormCloseHelp::done(result);
     // Whichever way the dialog is left, the grid shows the copies from the first record,
     // with every view live again and the normal cursor.
-    try {
+    mCommands.run({"CloseBtn"}, [this] {
         Table& spaces = mData.DravinT;
         if (spaces.isOpen()) {
             spaces.close();
             spaces.open();
             spaces.first();
         }
-    } catch (const std::exception& e) {
-        mPrompter.error(e.what());
-    }
+    });
+    // Each table's views come back, whatever another's did.
     for (Table* t : {&mData.FloorT, &mData.XorosT, &mData.DravinT}) {
-        try {
+        mCommands.run({"CloseBtn"}, [t] {
             while (t->controlsDisabled()) {
                 t->enableControls();
             }
-        } catch (const std::exception& e) {
-            mPrompter.error(e.what());
-        }
+        });
     }
     while (QGuiApplication::overrideCursor()) {
         QGuiApplication::restoreOverrideCursor();

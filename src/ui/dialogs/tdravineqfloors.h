@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/commandrunner.h"
 #include "ui/tformclosehelp.h"
 
 class QLabel;
@@ -39,7 +40,7 @@ protected:
 
 private:
     TDravinDataT& mData;
-    Prompter& mPrompter;
+    CommandRunner mCommands;
 };
 
 }  // namespace dravin
