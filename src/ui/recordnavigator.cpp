@@ -45,8 +45,8 @@ RecordNavigator::RecordNavigator(CommandRunner& commands, QWidget* parent)
         button->setToolTip(b.hint);
         row->addWidget(button);
         // The text of an open cell editor belongs to the record, except for cancel.
-        const Command command{b.name, b.operation == &Table::cancel ? CommandKind::Cancel
-                                                                    : CommandKind::Navigator};
+        const Command command{
+            b.name, b.operation == &Table::cancel ? CommandKind::Cancel : CommandKind::Navigator};
         connect(button, &QToolButton::clicked, this, [this, command, op = b.operation] {
             mCommands.run(command, [this, op] {
                 if (!mTable) {

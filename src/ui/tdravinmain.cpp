@@ -256,9 +256,8 @@ QAction* TDravinMain::addItem(QMenu* menu, const char* name, const QString& capt
     QAction* a = menu->addAction(caption);
     a->setObjectName(name);
     if (handler) {
-        connect(a, &QAction::triggered, this, [this, id = QByteArray(name), handler] {
-            runCommand(id.constData(), handler);
-        });
+        connect(a, &QAction::triggered, this,
+                [this, id = QByteArray(name), handler] { runCommand(id.constData(), handler); });
     }
     return a;
 }

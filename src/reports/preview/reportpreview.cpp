@@ -195,9 +195,8 @@ void ReportPreview::savePdfClick() {
     if (file.isEmpty()) {
         return;
     }
-    mCommands.run({"SavePdf"}, [&] {
-        mRenderer->writePdf(file, QStringLiteral("ΠΙΝΑΚΑΣ ΑΝΑΛΟΓΙΣΜΟΥ"));
-    });
+    mCommands.run({"SavePdf"},
+                  [&] { mRenderer->writePdf(file, QStringLiteral("ΠΙΝΑΚΑΣ ΑΝΑΛΟΓΙΣΜΟΥ")); });
 }
 
 void ReportPreview::savePngClick() {
