@@ -139,10 +139,10 @@ TDravinMain::TDravinMain(QWidget* owner)
       PageControl1(new QTabWidget(Panel1)),
       BitBtn7(new QToolButton(Panel2)),
       BitBtn8(new QToolButton(Panel2)),
-      mData(std::make_unique<TDravinDataT>()),
-      mBerok(std::make_unique<BerokImport>(*mData)),
       mPrompter(std::make_unique<RoutingPrompter>(this)),
       mCommands(*mPrompter),
+      mData(std::make_unique<TDravinDataT>()),
+      mBerok(std::make_unique<BerokImport>(*mData)),
       mWait(new TInfoForm(this)),
       mFiles(std::make_shared<DialogFileChooser>()),
       mMenuBar(new QMenuBar(this)),
@@ -171,8 +171,6 @@ TDravinMain::~TDravinMain() {
             g->setModel(nullptr);
         }
     }
-    mBerok.reset();
-    mData.reset();
 }
 
 void TDravinMain::setFileChooser(std::shared_ptr<FileChooser> chooser) {

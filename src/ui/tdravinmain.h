@@ -127,16 +127,18 @@ private:
     void standOn(const StudyLocation& where);
     void openChosenStudy(const QString& file);
 
-    std::unique_ptr<TDravinDataT> mData;
-    std::unique_ptr<BerokImport> mBerok;
+    // Declared in the order of need: what is declared later goes first, the grids' models
+    // before the data module whose tables they watch, the data module before the prompter
+    // its rules ask through.
     std::unique_ptr<RoutingPrompter> mPrompter;
     CommandRunner mCommands;
+    std::unique_ptr<TDravinDataT> mData;
+    std::unique_ptr<BerokImport> mBerok;
     TInfoForm* mWait;
     std::shared_ptr<FileChooser> mFiles;
     QMenuBar* mMenuBar;
     std::array<QTableView*, 5> mGrids{};
-    // Parent of the grids' models, which watch the data module's tables: they go first.
-    QObject mGridModels;
+    QObject mGridModels;  // parent of the grids' models
     std::array<TableModel*, 5> mModels{};
     CursorLink* mLink;
 };
