@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         const auto layout = dravin::createReportLayout(
             main.data(), 1,
             dravin::reportOptions(dravin::PrintSettings::instance(), false, 8.0f));
-        dravin::ReportPreview preview(*layout, &main);
+        dravin::ReportPreview preview(*layout, main.prompter(), &main);
         save(preview, "preview");
         wait.ShowInfo(0, 0, "Υπολογισμοί");
         save(wait, "wait");

@@ -26,6 +26,8 @@ class RoutingPrompter final : public Prompter {
 public:
     explicit RoutingPrompter(QWidget* parent) : mBoxes(parent) {}
     void route(Prompter* target) { mTarget = target ? target : &mBoxes; }
+    // Another prompter answers in place of the message boxes.
+    bool routed() const noexcept { return mTarget != &mBoxes; }
     void inform(const std::string& text) override { mTarget->inform(text); }
     void error(const std::string& text) override { mTarget->error(text); }
     Answer confirm(const std::string& text, bool withCancel) override {

@@ -54,6 +54,7 @@
 #include "ui/modelview/tablemodel.h"
 #include "reports/printsettings.h"
 #include "ui/qtprompter.h"
+#include "ui/recordnavigator.h"
 #include "ui/tdravinabout.h"
 #include "ui/tinfoform.h"
 
@@ -142,18 +143,21 @@ TDravinMain::TDravinMain(QWidget* owner)
       PageControl1(new QTabWidget(Panel1)),
       BitBtn7(new QToolButton(Panel2)),
       BitBtn8(new QToolButton(Panel2)),
+      mPrompter(std::make_unique<RoutingPrompter>(this)),
+      mCommands(*mPrompter),
       mData(std::make_unique<TDravinDataT>()),
       mBerok(std::make_unique<BerokImport>(*mData)),
-      mPrompter(std::make_unique<RoutingPrompter>(this)),
       mWait(new TInfoForm(this)),
       mFiles(std::make_shared<DialogFileChooser>()),
       mMenuBar(new QMenuBar(this)),
-      mLink(new CursorLink(
-          mData->DravinT, [this](const std::function<void()>& op) { return run(op); }, this)) {
+      mLink(new CursorLink(mData->DravinT, mCommands, this)) {
     setObjectName("TDravinMain");
-    mHistory = new UndoHistory(*mData, this);
+    mCommands.addStage(*mLink);
+    mHistory = std::make_unique<UndoHistory>(*mData, this);
+    mCommands.addStage(mHistoryStage);
     mHistory->setRunner([this](bool redo) {
-        runCommand([this, redo] { redo ? mHistory->redo() : mHistory->undo(); });
+        runCommand(redo ? "EditRedo" : "EditUndo",
+                   [this, redo] { redo ? mHistory->redo() : mHistory->undo(); });
     });
     mData->setProgress(mWait);
     installEntryRules(*mData, *mPrompter);
@@ -172,20 +176,12 @@ TDravinMain::TDravinMain(QWidget* owner)
 }
 
 TDravinMain::~TDravinMain() {
-    // The history lets go of the tables before the data module closes them.
-    delete mHistory;
-    mHistory = nullptr;
     // The grids let go of the tables before the data module closes them.
     for (auto*& g : mGrids) {
         if (g) {
             g->setModel(nullptr);
         }
     }
-    for (auto* m : mModels) {
-        delete m;
-    }
-    mBerok.reset();
-    mData.reset();
 }
 
 void TDravinMain::setFileChooser(std::shared_ptr<FileChooser> chooser) {
@@ -203,41 +199,9 @@ QTableView* TDravinMain::grid(int number) const {
 // ------------------------------------------------------------------ construction
 
 void TDravinMain::buildTopBar() {
-    auto* navigator = new QFrame(Panel2);
-    navigator->setObjectName("DBNavigator1");
+    auto* navigator = new RecordNavigator(mCommands, Panel2);
     navigator->setGeometry(10, 14, 189, 25);
-    auto* row = new QHBoxLayout(navigator);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    struct Button {
-        const char* name;
-        const char* glyph;
-        const char* hint;
-        std::function<void(Table&)> act;
-    };
-    const Button buttons[] = {
-        {"nbFirst", "|◀", "πρώτη εγγραφή", [](Table& t) { t.first(); }},
-        {"nbPrior", "◀", "προηγούμενη εγγραφή", [](Table& t) { t.prior(); }},
-        {"nbNext", "▶", "επόμενη εγγραφή", [](Table& t) { t.next(); }},
-        {"nbLast", "▶|", "τελευταία εγγραφή", [](Table& t) { t.last(); }},
-        {"nbInsert", "+", "παραμβολή εγγραφής", [](Table& t) { t.insert(); }},
-        {"nbDelete", "−", "διαγραφή εγγραφής", [](Table& t) { t.remove(); }},
-        {"nbEdit", "▲", "αλλαγή εγγραφής", [](Table& t) { t.edit(); }},
-        {"nbPost", "✓", "καταχώρηση αλλαγών", [](Table& t) { t.post(); }},
-        {"nbCancel", "✗", "ακύρωση αλλαγών", [](Table& t) { t.cancel(); }},
-    };
-    for (const Button& b : buttons) {
-        auto* button = new QToolButton(navigator);
-        button->setObjectName(b.name);
-        button->setText(QString::fromUtf8(b.glyph));
-        button->setToolTip(b.hint);
-        row->addWidget(button);
-        auto act = b.act;
-        const bool keepsText = std::string_view(b.name) != "nbCancel";
-        connect(button, &QToolButton::clicked, this, [this, act, keepsText] {
-            navigate([this, act] { act(mData->DravinT); }, keepsText);
-        });
-    }
+    navigator->setTable(&mData->DravinT);
     BitBtn7->setObjectName("BitBtn7");
     BitBtn7->setText("Υπολ/σμοί");
     BitBtn7->setToolTip("υπολογισμοί χιλιοστών");
@@ -261,7 +225,7 @@ void TDravinMain::buildGrids() {
     for (TabSpec& tab : tabs()) {
         auto* view = new QTableView;
         view->setObjectName(tab.grid);
-        auto* model = new TableModel(spaces, std::move(tab.columns));
+        auto* model = new TableModel(spaces, std::move(tab.columns), mCommands, &mGridModels);
         view->setModel(model);
         view->setSelectionBehavior(QAbstractItemView::SelectItems);
         applyGridLook(view);
@@ -283,8 +247,6 @@ void TDravinMain::buildGrids() {
                 view->setItemDelegateForColumn(c, owners);
             }
         }
-        connect(model, &TableModel::failed, this,
-                [this](const QString& message) { mPrompter->error(message.toStdString()); });
         mLink->addGrid(view, model);
         if (i == 0) {
             // All grids share one size; the first one's client width sets every column.
@@ -303,7 +265,8 @@ QAction* TDravinMain::addItem(QMenu* menu, const char* name, const QString& capt
     QAction* a = menu->addAction(caption);
     a->setObjectName(name);
     if (handler) {
-        connect(a, &QAction::triggered, this, [this, handler] { runCommand(handler); });
+        connect(a, &QAction::triggered, this,
+                [this, id = QByteArray(name), handler] { runCommand(id.constData(), handler); });
     }
     return a;
 }
@@ -433,42 +396,8 @@ void TDravinMain::buildMenu() {
 
 // ------------------------------------------------------------------ behaviour
 
-bool TDravinMain::run(const std::function<void()>& operation) {
-    bool done = false;
-    try {
-        operation();
-        done = true;
-    } catch (const AbortError&) {
-        // The user was told already, or declined.
-    } catch (const std::exception& e) {
-        mPrompter->error(e.what());
-    }
-    // What the operation stored, also when it failed part-way, is one step of the history.
-    if (mHistory) {
-        mHistory->closeStep();
-    }
-    return done;
-}
-
-bool TDravinMain::runCommand(const std::function<void()>& command) {
-    mLink->commitEditors();
-    const bool done = run([&] {
-        mData->DravinT.checkBrowseMode();
-        mHistory->closeStep();  // the pending edit is a step of its own
-        command();
-    });
-    mLink->follow();
-    return done;
-}
-
-void TDravinMain::navigate(const std::function<void()>& move, bool keepsEditorText) {
-    if (keepsEditorText) {
-        mLink->commitEditors();
-    } else {
-        mLink->revertEditors();
-    }
-    run(move);
-    mLink->follow();
+bool TDravinMain::runCommand(const char* name, const std::function<void()>& command) {
+    return mCommands.run({name, CommandKind::Command}, command);
 }
 
 void TDravinMain::applyColumnWidths(int w) {
@@ -476,13 +405,8 @@ void TDravinMain::applyColumnWidths(int w) {
         if (!mGrids[g]) {
             continue;
         }
-        const auto& columns = mModels[g]->columns();
-        for (size_t c = 0; c < columns.size(); ++c) {
-            // The last column of the fifth grid is one pixel narrower than the rule.
-            const int margin = g == 4 && c + 1 == columns.size() ? 2 : 1;
-            const int width = shareOfWidth(w, columns[c].share) - margin;
-            mGrids[g]->setColumnWidth(static_cast<int>(c), std::max(0, width));
-        }
+        // The last column of the fifth grid is one pixel narrower than the rule.
+        applyColumnShares(*mGrids[g], mModels[g]->columns(), w, g == 4);
     }
 }
 
@@ -502,7 +426,7 @@ void TDravinMain::FormShow() {
 void TDravinMain::closeEvent(QCloseEvent* event) {
     // A pending edit is posted as leaving the grid would; if it cannot be, the window
     // stays open for the user to correct it.
-    if (!runCommand([] {})) {
+    if (!runCommand("Close", [] {})) {
         event->ignore();
         return;
     }
@@ -546,7 +470,7 @@ void TDravinMain::N18Click() {
 }
 
 void TDravinMain::BitBtn7Click() {
-    runCommand([this] {
+    runCommand("BitBtn7", [this] {
         placeWaitWindow();
         mHistory->nameStep(StepKind::Computation);
         ComputeAll(*mData, *mWait);
@@ -589,7 +513,7 @@ void TDravinMain::Print05Click(QAction* sender) {
     if (name != "MP40" && name != "ME40") {
         return;
     }
-    showLayout(name.startsWith("MP"), [this](const ReportOptions& options) {
+    showLayout(name.toLatin1(), name.startsWith("MP"), [this](const ReportOptions& options) {
         return std::make_unique<TDravinReport06>(*mData, options);
     });
 }
@@ -607,13 +531,13 @@ void TDravinMain::tableCommand(QAction* sender,
     if (code < 0 || (!print && !name.startsWith("ME"))) {
         return;
     }
-    showLayout(print, [this, code](const ReportOptions& options) {
+    showLayout(sender->objectName().toLatin1(), print, [this, code](const ReportOptions& options) {
         return createReportLayout(*mData, code, options);
     });
 }
 
-void TDravinMain::showLayout(bool print, const LayoutMaker& make) {
-    runCommand([&] {
+void TDravinMain::showLayout(const QByteArray& name, bool print, const LayoutMaker& make) {
+    runCommand(name.constData(), [&] {
         if (print) {
             requirePrinter(PrintSettings::instance().printerName);  // before anything changes
         }
@@ -629,10 +553,12 @@ void TDravinMain::showLayout(bool print, const LayoutMaker& make) {
         if (print) {
             printReport(*layout, PrintSettings::instance().printerName);
         } else {
-            ReportPreview preview(*layout, this);
+            ReportPreview preview(*layout, prompter(), this);
             preview.addButton("SaveXlsx", QStringLiteral("Excel…"),
-                              QStringLiteral("εξαγωγή σε Excel (XLSX)"),
-                              [this, &preview] { run([&] { exportWorkbook(&preview); }); });
+                              QStringLiteral("εξαγωγή σε Excel (XLSX)"), [this, &preview] {
+                                  mCommands.run({"SaveXlsx", CommandKind::Entry},
+                                                [&] { exportWorkbook(&preview); });
+                              });
             preview.exec();
         }
     });
@@ -675,7 +601,7 @@ void TDravinMain::EndReport() {
 
 void TDravinMain::BitBtn8Click() {
     // Closing the dialog reopens the space table: a pending grid edit is posted first.
-    runCommand([this] { showDialog<TDravinEqFloors>(); });
+    runCommand("BitBtn8", [this] { showDialog<TDravinEqFloors>(); });
 }
 
 // The building dialogs edit the study's tables directly; the general-data record is
@@ -747,7 +673,7 @@ void TDravinMain::openChosenStudy(const QString& file) {
 }
 
 void TDravinMain::OpenFileClick(QAction* sender) {
-    runCommand([this, sender] {
+    runCommand(sender == action("OpenFile") ? "OpenFile" : "NewFile", [this, sender] {
         const bool open = sender == action("OpenFile");
         const auto file = chooseStudy(false, open ? "Ανοιγμα" : "Δημιουργία", open);
         if (file) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -8,7 +9,9 @@
 #include <memory>
 #include <utility>
 
+#include "data/commandrunner.h"
 #include "data/studyfiles.h"
+#include "ui/history/historystage.h"
 #include "ui/tformtopclosehelplove.h"
 
 class QAction;
@@ -56,6 +59,8 @@ public:
     UndoHistory& history() noexcept { return *mHistory; }
     // Every message and question of the window and its rules goes through this.
     RoutingPrompter& prompter() noexcept { return *mPrompter; }
+    // Every command of the window passes through this; its messages go to the prompter.
+    CommandRunner& commands() noexcept { return mCommands; }
     void setFileChooser(std::shared_ptr<FileChooser> chooser);
 
     // Menu items and controls by their component names.
@@ -73,7 +78,7 @@ public:
     // Runs a command on what the grids show: an open cell editor is committed and a
     // pending edit posted first. An error is shown in the standard error box and the
     // window stays.
-    bool runCommand(const std::function<void()>& command);
+    bool runCommand(const char* name, const std::function<void()>& command);
 
     // Column widths of every grid for an inner grid width w.
     void applyColumnWidths(int w);
@@ -128,32 +133,35 @@ private:
     void tableCommand(QAction* sender, std::initializer_list<std::pair<const char*, int>> codes);
     using LayoutMaker = std::function<std::unique_ptr<TDravinReport00>(const ReportOptions&)>;
     // Prints or previews the layout made, computing first when that is due.
-    void showLayout(bool print, const LayoutMaker& make);
+    void showLayout(const QByteArray& name, bool print, const LayoutMaker& make);
     // Before the tables go out: computes when automatic computation is on and the data
     // changed since the last computation.
     void computeIfChanged();
     void placeWaitWindow();
     // The workbook command; its dialogs stand over the parent.
     void exportWorkbook(QWidget* parent);
-    // Runs a navigator button: an open cell editor is committed first (dropped for cancel).
-    void navigate(const std::function<void()>& move, bool keepsEditorText = true);
-    // Runs an operation and shows what it throws.
-    bool run(const std::function<void()>& operation);
     std::optional<QString> chooseStudy(bool save, const QString& title, bool mustExist);
     StudyLocation chosenStudy(const QString& file) const;
     void standOn(const StudyLocation& where);
     void openChosenStudy(const QString& file);
 
+    // Declared in the order of need: what is declared later goes first, the grids' models
+    // before the data module whose tables they watch, the data module before the prompter
+    // its rules ask through.
+    std::unique_ptr<RoutingPrompter> mPrompter;
+    CommandRunner mCommands;
+    HistoryStage mHistoryStage{mCommands, this};
     std::unique_ptr<TDravinDataT> mData;
     std::unique_ptr<BerokImport> mBerok;
-    std::unique_ptr<RoutingPrompter> mPrompter;
     TInfoForm* mWait;
     std::shared_ptr<FileChooser> mFiles;
     QMenuBar* mMenuBar;
     std::array<QTableView*, 5> mGrids{};
+    QObject mGridModels;  // parent of the grids' models
     std::array<TableModel*, 5> mModels{};
     CursorLink* mLink;
-    UndoHistory* mHistory;
+    // A child of the window, gone before the data module whose tables it watches.
+    std::unique_ptr<UndoHistory> mHistory;
 };
 
 }  // namespace dravin

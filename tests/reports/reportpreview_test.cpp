@@ -11,6 +11,7 @@
 #include "reports/layouts/layoutfactory.h"
 #include "reports/layouts/tdravinreport00.h"
 #include "reports/preview/reportprinting.h"
+#include "support/scriptedprompter.h"
 #include "support/studyfixture.h"
 
 namespace dravin {
@@ -31,10 +32,11 @@ protected:
     }
 
     std::unique_ptr<TDravinReport00> mLayout;
+    test::ScriptedPrompter mPrompter;
 };
 
 TEST_F(ReportPreviewTest, OpensAtMostAtItsSizeOnTheFirstPageZoomedToThePageWidth) {
-    ReportPreview preview(*mLayout);
+    ReportPreview preview(*mLayout, mPrompter);
     EXPECT_LE(preview.width(), 1100);
     EXPECT_LE(preview.height(), 1000);
     EXPECT_GT(preview.pageCount(), 1);
@@ -47,7 +49,7 @@ TEST_F(ReportPreviewTest, OpensAtMostAtItsSizeOnTheFirstPageZoomedToThePageWidth
 }
 
 TEST_F(ReportPreviewTest, PagesThroughWithinTheTable) {
-    ReportPreview preview(*mLayout);
+    ReportPreview preview(*mLayout, mPrompter);
     preview.findChild<QAbstractButton*>("Last")->click();
     EXPECT_EQ(preview.currentPage(), preview.pageCount() - 1);
     preview.findChild<QAbstractButton*>("Next")->click();
@@ -61,7 +63,7 @@ TEST_F(ReportPreviewTest, PagesThroughWithinTheTable) {
 }
 
 TEST_F(ReportPreviewTest, ZoomStepsAndReturnsToThePageWidth) {
-    ReportPreview preview(*mLayout);
+    ReportPreview preview(*mLayout, mPrompter);
     preview.findChild<QAbstractButton*>("ZoomIn")->click();
     const double zoomed = preview.zoom();
     EXPECT_GT(zoomed, 0);

@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -18,8 +17,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <exception>
 
+#include "data/errors.h"
 #include "reports/engine/reportrenderer.h"
 #include "reports/layouts/tdravinreport00.h"
 
@@ -32,9 +31,10 @@ constexpr double kSavedPngDpi = 150;
 
 }  // namespace
 
-ReportPreview::ReportPreview(TDravinReport00& layout, QWidget* parent)
+ReportPreview::ReportPreview(TDravinReport00& layout, Prompter& prompter, QWidget* parent)
     : QDialog(parent),
       mLayout(layout),
+      mCommands(prompter),
       mRenderer(std::make_unique<ReportRenderer>(layout.generate())) {
     setObjectName("ReportPreview");
     setWindowTitle(QStringLiteral("Προεπισκόπηση"));
@@ -198,11 +198,7 @@ void ReportPreview::printClick() {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    try {
-        ReportRenderer(mLayout.generate()).print(printer);
-    } catch (const std::exception& e) {
-        QMessageBox::critical(this, windowTitle(), QString::fromUtf8(e.what()));
-    }
+    mCommands.run({"Print"}, [&] { ReportRenderer(mLayout.generate()).print(printer); });
 }
 
 void ReportPreview::savePdfClick() {
@@ -211,20 +207,19 @@ void ReportPreview::savePdfClick() {
     if (file.isEmpty()) {
         return;
     }
-    try {
-        mRenderer->writePdf(file, mLayout.title());
-    } catch (const std::exception& e) {
-        QMessageBox::critical(this, windowTitle(), QString::fromUtf8(e.what()));
-    }
+    mCommands.run({"SavePdf"}, [&] { mRenderer->writePdf(file, mLayout.title()); });
 }
 
 void ReportPreview::savePngClick() {
     const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Αποθήκευση PNG"), {},
                                                       QStringLiteral("PNG (*.png)"));
-    if (file.isEmpty()) {
-        return;
+    if (!file.isEmpty()) {
+        mCommands.run({"SavePng"}, [&] { savePng(file); });
     }
-    // One file per page: name-1.png, name-2.png …
+}
+
+// One file per page: name-1.png, name-2.png …
+void ReportPreview::savePng(const QString& file) {
     QString stem = file;
     if (stem.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
         stem.chop(4);
@@ -232,9 +227,7 @@ void ReportPreview::savePngClick() {
     for (int i = 0; i < pageCount(); ++i) {
         const QString name = QStringLiteral("%1-%2.png").arg(stem).arg(i + 1);
         if (!mRenderer->pageImage(i, kSavedPngDpi).save(name, "PNG")) {
-            QMessageBox::critical(this, windowTitle(),
-                                  QStringLiteral("Η εικόνα %1 δεν γράφτηκε.").arg(name));
-            return;
+            throw IoError("Η εικόνα " + name.toStdString() + " δεν γράφτηκε.");
         }
     }
 }

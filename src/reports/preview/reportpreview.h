@@ -6,6 +6,8 @@
 #include <memory>
 
 class QHBoxLayout;
+#include "data/commandrunner.h"
+
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -13,16 +15,18 @@ class QSpinBox;
 
 namespace dravin {
 
+class Prompter;
 class ReportRenderer;
 class TDravinReport00;
 
 // The modal preview of a table: pages one at a time, zoomed to the page width at
 // first; paging, zoom, printing through the print dialog and saving as PDF or PNG.
-// Printing generates the table again, so its numbering starts again at 1.
+// Printing generates the table again, so its numbering starts again at 1. A print or a
+// file that fails is told through the prompter; the preview stays.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
-    explicit ReportPreview(TDravinReport00& layout, QWidget* parent = nullptr);
+    ReportPreview(TDravinReport00& layout, Prompter& prompter, QWidget* parent = nullptr);
     ~ReportPreview() override;
 
     int pageCount() const noexcept;
@@ -52,7 +56,10 @@ private:
     void refresh();
     void fitIntoScreen();
 
+    void savePng(const QString& file);
+
     TDravinReport00& mLayout;
+    CommandRunner mCommands;
     std::unique_ptr<ReportRenderer> mRenderer;
     QHBoxLayout* mBar;
     int mNextButton = 0;  // where addButton places its button

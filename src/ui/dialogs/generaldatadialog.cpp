@@ -1,13 +1,12 @@
 #include "ui/dialogs/generaldatadialog.h"
 
-#include "data/errors.h"
 #include "data/feedback.h"
 #include "data/tdravindatat.h"
 
 namespace dravin {
 
 GeneralDataDialog::GeneralDataDialog(TDravinDataT& data, Prompter& prompter, QWidget* owner)
-    : TFormCloseHelp(owner), mGenData(data.GenDataT), mPrompter(prompter) {}
+    : TFormCloseHelp(owner), mGenData(data.GenDataT), mCommands(prompter) {}
 
 void GeneralDataDialog::done(int result) {
     if (save()) {
@@ -28,16 +27,11 @@ void GeneralDataDialog::saveOnRelease() noexcept {
 }
 
 bool GeneralDataDialog::save() {
-    try {
+    return mCommands.run({"CloseBtn"}, [this] {
         mGenData.edit();
         storeEdits();
         mGenData.post();
-        return true;
-    } catch (const AbortError&) {
-    } catch (const std::exception& e) {
-        mPrompter.error(e.what());
-    }
-    return false;
+    });
 }
 
 }  // namespace dravin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/commandrunner.h"
 #include "ui/tformclosehelp.h"
 
 namespace dravin {
@@ -25,7 +26,7 @@ protected:
     void saveOnRelease() noexcept;
 
     Table& mGenData;
-    Prompter& mPrompter;
+    CommandRunner mCommands;
 
 private:
     bool save();

@@ -20,29 +20,10 @@
 #include "ui/modelview/gridlook.h"
 #include "ui/modelview/resizewatch.h"
 #include "ui/modelview/tablemodel.h"
+#include "ui/recordnavigator.h"
 
 namespace dravin {
 namespace {
-
-struct NavigatorButton {
-    const char* name;
-    const char* glyph;
-    const char* hint;
-    void (Table::*operation)();
-    bool moves;  // offered while locked
-};
-
-const NavigatorButton kNavigator[] = {
-    {"nbFirst", "|◀", "πρώτη εγγραφή", &Table::first, true},
-    {"nbPrior", "◀", "προηγούμενη εγγραφή", &Table::prior, true},
-    {"nbNext", "▶", "επόμενη εγγραφή", &Table::next, true},
-    {"nbLast", "▶|", "τελευταία εγγραφή", &Table::last, true},
-    {"nbInsert", "+", "παραμβολή εγγραφής", &Table::insert, false},
-    {"nbDelete", "−", "διαγραφή εγγραφής", &Table::remove, false},
-    {"nbEdit", "▲", "αλλαγή εγγραφής", &Table::edit, false},
-    {"nbPost", "✓", "καταχώρηση αλλαγών", &Table::post, false},
-    {"nbCancel", "✗", "ακύρωση αλλαγών", &Table::cancel, false},
-};
 
 const QColor kLockedGrid(255, 255, 225);
 
@@ -51,9 +32,10 @@ const QColor kLockedGrid(255, 255, 225);
 ParamDialog::ParamDialog(QWidget* owner, TDravinDataT& data, const ParamDialogSpec& spec)
     : TFormLockCloseHelpLow(owner),
       DBGrid1(new QTableView(Panel1)),
-      DBNavigator1(new QFrame(Panel2)),
       mData(data),
-      mSpec(spec) {
+      mSpec(spec),
+      mCommands(prompter()) {
+    mCommands.addStage(mHistoryStage);
     DBGrid1->setObjectName("DBGrid1");
     applyGridLook(DBGrid1);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -78,42 +60,21 @@ ParamDialog::ParamDialog(QWidget* owner, TDravinDataT& data, const ParamDialogSp
     paintGrid();
 }
 
-ParamDialog::~ParamDialog() {
-    DBGrid1->setModel(nullptr);
-    delete mLink;
-    delete mModel;
-    // The table stays open with its read-only state; the dialog only lets go of it.
-    Table1 = nullptr;
-}
+// The table stays open with its read-only state when the dialog goes; the dialog only
+// lets go of it.
 
 void ParamDialog::buildNavigator() {
-    DBNavigator1->setObjectName("DBNavigator1");
-    auto* row = new QHBoxLayout(DBNavigator1);
-    row->setContentsMargins(10, 11, 0, 11);
-    row->setSpacing(0);
-    for (const NavigatorButton& b : kNavigator) {
-        auto* button = new QToolButton(DBNavigator1);
-        button->setObjectName(b.name);
-        button->setText(QString::fromUtf8(b.glyph));
-        button->setToolTip(b.hint);
-        button->setFixedSize(25, 25);
-        row->addWidget(button);
-        connect(button, &QToolButton::clicked, this, [this, op = b.operation] { act(op); });
-    }
+    DBNavigator1 = new RecordNavigator(mCommands, Panel2);
+    DBNavigator1->layout()->setContentsMargins(10, 11, 0, 11);
+    DBNavigator1->setButtonSize(QSize(25, 25));
     if (auto* bar = qobject_cast<QHBoxLayout*>(Panel2->layout())) {
         bar->insertWidget(0, DBNavigator1);
     }
-    showAllNavigatorButtons(false);
+    DBNavigator1->showEditButtons(false);
 }
 
 QToolButton* ParamDialog::navigatorButton(const char* name) const {
-    return DBNavigator1->findChild<QToolButton*>(name);
-}
-
-void ParamDialog::showAllNavigatorButtons(bool all) {
-    for (const NavigatorButton& b : kNavigator) {
-        navigatorButton(b.name)->setVisible(all || b.moves);
-    }
+    return DBNavigator1->button(name);
 }
 
 void ParamDialog::paintGrid() {
@@ -123,25 +84,23 @@ void ParamDialog::paintGrid() {
 }
 
 void ParamDialog::SelectTable(bool study) {
-    showAllNavigatorButtons(false);
+    DBNavigator1->showEditButtons(false);
     Table& table = mData.*(study ? mSpec.study : mSpec.master);
+    if (mLink) {
+        releaseTable();
+    }
     table.close();
     Table1 = &table;
+    DBNavigator1->setTable(Table1);
     std::vector<ColumnSpec> columns;
     for (const ParamDialogSpec::Column& c : mSpec.columns) {
         columns.push_back({c.field, QString::fromUtf8(c.title), c.percent / 100.0});
     }
-    DBGrid1->setModel(nullptr);
-    delete mLink;
-    delete mModel;
-    mModel = new TableModel(table, std::move(columns), this);
+    mModel = new TableModel(table, std::move(columns), mCommands, this);
     DBGrid1->setModel(mModel);
-    // Told once the view's commit is over: a message box's event loop inside it may delete
-    // the editor being committed.
-    connect(mModel, &TableModel::failed, this, &ParamDialog::reportError, Qt::QueuedConnection);
-    mLink = new CursorLink(
-        table, [this](const std::function<void()>& op) { return run(op); }, this);
+    mLink = new CursorLink(table, mCommands, this);
     mLink->addGrid(DBGrid1, mModel);
+    mCommands.addStage(*mLink);
     CaptionSuffix = study ? " (Οικοδομής)" : " (Προγράμματος)";
     table.setReadOnly(true);
     table.open();
@@ -158,22 +117,20 @@ void ParamDialog::FormResize() {
     applyColumnWidths(DBGrid1->viewport()->width());
 }
 
-std::vector<int> ParamDialog::columnWidths(int clientWidth) const {
-    std::vector<int> widths;
-    for (size_t i = 0; i < mSpec.columns.size(); ++i) {
-        const int margin = i + 1 < mSpec.columns.size() ? 1 : 2;
-        widths.push_back(std::max(0, shareOfWidth(clientWidth, mSpec.columns[i].percent) - margin));
-    }
-    return widths;
+// A table chosen again: the former one's model and link stop at once and go once the
+// event that chose is done.
+void ParamDialog::releaseTable() {
+    mCommands.removeStage(*mLink);
+    DBGrid1->removeEventFilter(mLink);
+    DBGrid1->setModel(nullptr);
+    mModel->disconnect();
+    mLink->deleteLater();
+    mModel->deleteLater();
 }
 
 void ParamDialog::applyColumnWidths(int clientWidth) {
-    if (!mModel) {
-        return;
-    }
-    const std::vector<int> widths = columnWidths(clientWidth);
-    for (size_t i = 0; i < widths.size(); ++i) {
-        DBGrid1->setColumnWidth(static_cast<int>(i), widths[i]);
+    if (mModel) {
+        applyColumnShares(*DBGrid1, mModel->columns(), clientWidth, true);
     }
 }
 
@@ -181,35 +138,17 @@ void ParamDialog::HelpBtnClick() {
     HelpSystem::ShowHelpTopic(QString::fromUtf8(mSpec.helpTopic));
 }
 
-bool ParamDialog::run(const std::function<void()>& operation) {
-    bool done = false;
-    try {
-        operation();
-        done = true;
-    } catch (const AbortError&) {
-        // The user was told already, or declined.
-    } catch (const std::exception& e) {
-        reportError(QString::fromUtf8(e.what()));
-    }
-    endUserAction(this);
-    return done;
-}
-
-bool ParamDialog::settleEdit() {
-    if (mLink) {
-        mLink->commitEditors();
-    }
-    if (!Table1 || !Table1->isOpen() || !Table1->isEditing()) {
-        return true;
-    }
-    const bool posted = run([this] { Table1->post(); });
-    mLink->follow();
-    return posted;
+bool ParamDialog::settleEdit(const char* command) {
+    return mCommands.run({command, CommandKind::Navigator}, [this] {
+        if (Table1 && Table1->isOpen() && Table1->isEditing()) {
+            Table1->post();
+        }
+    });
 }
 
 void ParamDialog::LockBtnClick() {
     // Closing the table for the new lock would throw away a typed but unposted value.
-    if (!settleEdit()) {
+    if (!settleEdit("LockBtn")) {
         LockBtn->setChecked(!Locked);
         return;
     }
@@ -228,44 +167,23 @@ void ParamDialog::LockBtnClick() {
 }
 
 bool ParamDialog::applyTableLock() {
-    showAllNavigatorButtons(!Locked);
+    DBNavigator1->showEditButtons(!Locked);
     paintGrid();
     if (!Table1) {
         return true;
     }
     Table1->close();
     Table1->setReadOnly(Locked);
-    try {
-        Table1->open();
-        return true;
-    } catch (const std::exception& e) {
-        reportError(QString::fromUtf8(e.what()));
-        return false;
-    }
+    return mCommands.run({"LockBtn", CommandKind::Entry}, [this] { Table1->open(); });
 }
 
 void ParamDialog::done(int result) {
     // An edit left pending would outlive the only view of it, to be posted or lost by
     // whatever touches the table next.
-    if (!settleEdit()) {
+    if (!settleEdit("CloseBtn")) {
         return;
     }
     TFormLockCloseHelpLow::done(result);
-}
-
-void ParamDialog::act(void (Table::*operation)()) {
-    if (!Table1) {
-        return;
-    }
-    // The text of an open cell editor belongs to the record, except for cancel.
-    if (operation == &Table::cancel) {
-        mLink->revertEditors();
-    } else {
-        mLink->commitEditors();
-    }
-    Table* table = Table1;
-    run([table, operation] { (table->*operation)(); });
-    mLink->follow();
 }
 
 }  // namespace dravin

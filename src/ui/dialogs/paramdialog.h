@@ -5,7 +5,10 @@
 #include <functional>
 #include <vector>
 
+#include "data/commandrunner.h"
+#include "ui/history/historystage.h"
 #include "ui/dialogs/tformlockclosehelplow.h"
+#include "ui/recordnavigator.h"
 
 class QTableView;
 class QToolButton;
@@ -37,17 +40,15 @@ class ParamDialog : public TFormLockCloseHelpLow {
     Q_OBJECT
 public:
     ParamDialog(QWidget* owner, TDravinDataT& data, const ParamDialogSpec& spec);
-    ~ParamDialog() override;
 
     Table* Table1 = nullptr;
     QString CaptionSuffix;
     QTableView* DBGrid1;
-    QFrame* DBNavigator1;
+    RecordNavigator* DBNavigator1 = nullptr;
 
     // false: the master table, whose rows future studies inherit; true: the study's own.
     void SelectTable(bool study);
     // Column widths for a grid whose client area is clientWidth pixels wide.
-    std::vector<int> columnWidths(int clientWidth) const;
     void applyColumnWidths(int clientWidth);
     QToolButton* navigatorButton(const char* name) const;
 
@@ -62,16 +63,16 @@ protected:
 
 private:
     void buildNavigator();
-    void showAllNavigatorButtons(bool all);
     void paintGrid();
     bool applyTableLock();  // false when the table could not be reopened
     // Posts an edit still pending; a refusal is reported and the row stays in edit mode.
-    bool settleEdit();
-    void act(void (Table::*operation)());
-    bool run(const std::function<void()>& operation);
+    bool settleEdit(const char* command);
+    void releaseTable();
 
     TDravinDataT& mData;
     const ParamDialogSpec& mSpec;
+    CommandRunner mCommands;
+    HistoryStage mHistoryStage{mCommands, this};
     TableModel* mModel = nullptr;
     CursorLink* mLink = nullptr;
 };

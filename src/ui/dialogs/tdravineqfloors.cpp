@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "compute/floorrepetition.h"
-#include "data/errors.h"
 #include "data/feedback.h"
 #include "data/tdravindatat.h"
 #include "ui/helpsystem.h"
@@ -24,8 +23,9 @@ TDravinEqFloors::TDravinEqFloors(TDravinDataT& data, Prompter& prompter, QWidget
       SpinEdit2(new QSpinBox(Panel1)),
       BitBtn1(new QPushButton("Επανάληψη ορόφου", Panel1)),
       mData(data),
-      mPrompter(prompter) {
+      mCommands(prompter) {
     setObjectName("TDravinEqFloors");
+    mCommands.addStage(mHistoryStage);
     resize(330, 190);
     setWindowTitle("Επανάληψη χώρων ορόφου");
     CloseBtn->setText("Επ/φή");
@@ -67,39 +67,33 @@ void TDravinEqFloors::BitBtn1Click() {
     if (source == target) {
         return;
     }
-    nameUserAction(this, StepKind::FloorRepetition);
-    try {
+    // The copies made, also before a refused one, are one step; a refusal of the entry
+    // rules has been told already.
+    mCommands.run({"BitBtn1"}, [&] {
+        nameUserAction(this, StepKind::FloorRepetition);
         RepeatFloor(mData, source, target);
-    } catch (const AbortError&) {
-        // The entry rules have said why the copy was refused.
-    } catch (const std::exception& e) {
-        mPrompter.error(e.what());
-    }
-    endUserAction(this);  // the copies made, also before a refused one
+    });
 }
 
 void TDravinEqFloors::done(int result) {
     TFormCloseHelp::done(result);
     // Whichever way the dialog is left, the grid shows the copies from the first record,
     // with every view live again and the normal cursor.
-    try {
+    mCommands.run({"CloseBtn"}, [this] {
         Table& spaces = mData.DravinT;
         if (spaces.isOpen()) {
             spaces.close();
             spaces.open();
             spaces.first();
         }
-    } catch (const std::exception& e) {
-        mPrompter.error(e.what());
-    }
+    });
+    // Each table's views come back, whatever another's did.
     for (Table* t : {&mData.FloorT, &mData.XorosT, &mData.DravinT}) {
-        try {
+        mCommands.run({"CloseBtn"}, [t] {
             while (t->controlsDisabled()) {
                 t->enableControls();
             }
-        } catch (const std::exception& e) {
-            mPrompter.error(e.what());
-        }
+        });
     }
     while (QGuiApplication::overrideCursor()) {
         QGuiApplication::restoreOverrideCursor();

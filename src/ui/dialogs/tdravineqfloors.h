@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/commandrunner.h"
+#include "ui/history/historystage.h"
 #include "ui/tformclosehelp.h"
 
 class QLabel;
@@ -39,7 +41,8 @@ protected:
 
 private:
     TDravinDataT& mData;
-    Prompter& mPrompter;
+    CommandRunner mCommands;
+    HistoryStage mHistoryStage{mCommands, this};
 };
 
 }  // namespace dravin

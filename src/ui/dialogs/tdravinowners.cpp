@@ -23,6 +23,7 @@
 #include "ui/modelview/gridlook.h"
 #include "ui/modelview/resizewatch.h"
 #include "ui/modelview/tablemodel.h"
+#include "ui/recordnavigator.h"
 
 namespace dravin {
 
@@ -47,13 +48,16 @@ constexpr std::array<EditSpec, 7> kEdits = {{
     {"Tel2", "Τηλέφωνο-2", 3, 1, false},
 }};
 
+constexpr double kNameShare = 0.75;
+constexpr double kIdShare = 0.25;
+
 }  // namespace
 
 TDravinOwners::TDravinOwners(TDravinDataT& data, Prompter& prompter, QWidget* owner)
     : TFormCloseHelp(owner),
       DBGrid1(new QTableView(Panel1)),
       mOwners(data.OwnersT),
-      mPrompter(prompter),
+      mCommands(prompter),
       mModel(nullptr) {
     setObjectName("TDravinOwners");
     resize(680, 230);
@@ -91,9 +95,9 @@ TDravinOwners::TDravinOwners(TDravinDataT& data, Prompter& prompter, QWidget* ow
 
     mModel = new TableModel(
         mOwners,
-        {ColumnSpec{"Name", "Ονομασία", 0.75, true, ColumnSpec::Look::Normal, false, false},
-         ColumnSpec{"ID", "ID", 0.25, true}},
-        this);
+        {ColumnSpec{"Name", "Ονομασία", kNameShare, true, ColumnSpec::Look::Normal, false, false},
+         ColumnSpec{"ID", "ID", kIdShare, true}},
+        mCommands, this);
     DBGrid1->setObjectName("DBGrid1");
     DBGrid1->setModel(mModel);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -107,55 +111,20 @@ TDravinOwners::TDravinOwners(TDravinDataT& data, Prompter& prompter, QWidget* ow
     setTabOrder(edits.back(), DBGrid1);
 
     // The edits show the current owner whenever the table has changed or moved.
-    mLink = new CursorLink(
-        mOwners, [this](const std::function<void()>& op) { return run(op); }, this);
+    mLink = new CursorLink(mOwners, mCommands, this);
     mLink->addGrid(DBGrid1, mModel);
+    mCommands.addStage(*this);
+    mCommands.addStage(*mLink);
+    mCommands.addStage(mHistoryStage);
     connect(mLink, &CursorLink::followed, this, &TDravinOwners::showRecord);
     connect(mModel, &TableModel::cursorMoved, this, &TDravinOwners::showRecord);
     connect(mModel, &QAbstractItemModel::modelReset, this, &TDravinOwners::showRecord);
     connect(mModel, &QAbstractItemModel::dataChanged, this, &TDravinOwners::showRecord);
-    connect(mModel, &TableModel::failed, this,
-            [this](const QString& message) { mPrompter.error(message.toStdString()); });
 
-    auto* navigator = new QFrame(Panel2);
-    navigator->setObjectName("DBNavigator1");
-    auto* buttons = new QHBoxLayout(navigator);
-    buttons->setContentsMargins(10, 0, 0, 0);
-    buttons->setSpacing(0);
-    struct Button {
-        const char* name;
-        const char* glyph;
-        const char* hint;
-        std::function<void(TDravinOwners&)> act;
-    };
-    const Button kButtons[] = {
-        {"nbFirst", "|◀", "πρώτη εγγραφή", [](TDravinOwners& d) { d.mOwners.first(); }},
-        {"nbPrior", "◀", "προηγούμενη εγγραφή", [](TDravinOwners& d) { d.mOwners.prior(); }},
-        {"nbNext", "▶", "επόμενη εγγραφή", [](TDravinOwners& d) { d.mOwners.next(); }},
-        {"nbLast", "▶|", "τελευταία εγγραφή", [](TDravinOwners& d) { d.mOwners.last(); }},
-        {"nbInsert", "+", "παραμβολή εγγραφής", [](TDravinOwners& d) { d.mOwners.insert(); }},
-        {"nbDelete", "−", "διαγραφή εγγραφής",
-         [](TDravinOwners& d) {
-             if (!d.mOwners.isEmpty() &&
-                 d.mPrompter.confirm("Διαγραφή εγγραφής;", false) == Prompter::Answer::Yes) {
-                 d.mOwners.remove();
-             }
-         }},
-        {"nbEdit", "▲", "αλλαγή εγγραφής", [](TDravinOwners& d) { d.mOwners.edit(); }},
-        {"nbPost", "✓", "καταχώρηση αλλαγών", [](TDravinOwners& d) { d.mOwners.post(); }},
-        {"nbCancel", "✗", "ακύρωση αλλαγών", [](TDravinOwners& d) { d.mOwners.cancel(); }},
-    };
-    for (const Button& b : kButtons) {
-        auto* button = new QToolButton(navigator);
-        button->setObjectName(b.name);
-        button->setText(QString::fromUtf8(b.glyph));
-        button->setToolTip(b.hint);
-        buttons->addWidget(button);
-        connect(button, &QToolButton::clicked, this, [this, act = b.act] {
-            run([this, &act] { act(*this); });
-            mLink->follow();
-        });
-    }
+    auto* navigator = new RecordNavigator(mCommands, Panel2);
+    navigator->layout()->setContentsMargins(10, 0, 0, 0);
+    navigator->setTable(&mOwners);
+    navigator->setDeleteQuestion("Διαγραφή εγγραφής;");
     static_cast<QHBoxLayout*>(Panel2->layout())->insertWidget(0, navigator);
 
     FormShow();
@@ -164,16 +133,15 @@ TDravinOwners::TDravinOwners(TDravinDataT& data, Prompter& prompter, QWidget* ow
 }
 
 int TDravinOwners::nameColumnWidth(int w) noexcept {
-    return shareOfWidth(w, 75) - 1;
+    return columnWidth(w, kNameShare);
 }
 
 int TDravinOwners::idColumnWidth(int w) noexcept {
-    return shareOfWidth(w, 25) - 2;
+    return columnWidth(w, kIdShare, true);
 }
 
 void TDravinOwners::applyColumnWidths(int w) {
-    DBGrid1->setColumnWidth(0, std::max(0, nameColumnWidth(w)));
-    DBGrid1->setColumnWidth(1, std::max(0, idColumnWidth(w)));
+    applyColumnShares(*DBGrid1, mModel->columns(), w, true);
 }
 
 void TDravinOwners::FormShow() {
@@ -217,7 +185,8 @@ void TDravinOwners::fieldEdited(int i, const QString& text) {
     }
     // Typing starts editing the current owner (or the first one of an empty list).
     mWriting = true;
-    const bool ok = run([this, i, &text] {
+    const Command entry{kEdits[static_cast<size_t>(i)].field, CommandKind::Entry};
+    const bool ok = mCommands.run(entry, [this, i, &text] {
         mOwners.edit();
         Field f = mOwners.field(kEdits[static_cast<size_t>(i)].field);
         if (text.isEmpty()) {
@@ -234,31 +203,15 @@ void TDravinOwners::fieldEdited(int i, const QString& text) {
     }
 }
 
-bool TDravinOwners::run(const std::function<void()>& command) {
-    const bool outer = !mInCommand;
+void TDravinOwners::before(const Command&) {
     mInCommand = true;
-    struct Reset {
-        bool& flag;
-        bool outer;
-        ~Reset() {
-            if (outer) {
-                flag = false;
-            }
-        }
-    } reset{mInCommand, outer};
-    bool done = false;
-    try {
-        command();
-        done = true;
-    } catch (const AbortError&) {
-        // Already told, or declined.
-    } catch (const std::exception& e) {
-        mPrompter.error(e.what());
+}
+
+void TDravinOwners::after(const Command&, bool) noexcept {
+    if (mCommands.depth() == 1) {
+        mInCommand = false;
+        showRecord();
     }
-    if (outer) {
-        endUserAction(this);
-    }
-    return done;
 }
 
 }  // namespace dravin

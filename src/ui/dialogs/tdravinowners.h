@@ -3,6 +3,8 @@
 #include <array>
 #include <functional>
 
+#include "data/commandrunner.h"
+#include "ui/history/historystage.h"
 #include "ui/tformclosehelp.h"
 
 class QLineEdit;
@@ -18,8 +20,9 @@ class TDravinDataT;
 
 // The owner list: edits for the current owner, a read-only grid of all owners in name
 // order beside them, and a navigator. Closing neither posts nor cancels: an owner is
-// written when posted or left.
-class TDravinOwners : public TFormCloseHelp {
+// written when posted or left. While a command changes the table the edits wait, and
+// show the current owner at its end.
+class TDravinOwners : public TFormCloseHelp, private CommandStage {
     Q_OBJECT
 public:
     TDravinOwners(TDravinDataT& data, Prompter& prompter, QWidget* owner = nullptr);
@@ -41,10 +44,12 @@ protected:
 private:
     void showRecord();
     void fieldEdited(int i, const QString& text);
-    bool run(const std::function<void()>& command);
+    void before(const Command& command) override;
+    void after(const Command& command, bool done) noexcept override;
 
     Table& mOwners;
-    Prompter& mPrompter;
+    CommandRunner mCommands;
+    HistoryStage mHistoryStage{mCommands, this};
     TableModel* mModel;
     CursorLink* mLink = nullptr;
     bool mShowing = false;    // filling the edits

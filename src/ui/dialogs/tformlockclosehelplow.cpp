@@ -55,7 +55,8 @@ const char* const TFormLockCloseHelpLow::kUnlockQuestion =
 TFormLockCloseHelpLow::TFormLockCloseHelpLow(QWidget* owner)
     : TFormCloseHelp(owner),
       LockBtn(new QPushButton("Κλειστό", Panel3)),
-      PrintBtn(new QPushButton("Εκτ/ση", Panel3)) {
+      PrintBtn(new QPushButton("Εκτ/ση", Panel3)),
+      mPrompter(this) {
     LockBtn->setObjectName("LockBtn");
     PrintBtn->setObjectName("PrintBtn");
     LockBtn->setToolTip("κλείδωμα αλλαγών τιμών");
@@ -90,8 +91,8 @@ void TFormLockCloseHelpLow::ShowLocked() {
 }
 
 Prompter::Answer TFormLockCloseHelpLow::askUnlock() {
-    if (mPrompter) {
-        return mPrompter->confirm(kUnlockQuestion, true);
+    if (mPrompter.routed()) {
+        return mPrompter.confirm(kUnlockQuestion, true);
     }
     QMessageBox box(QMessageBox::Warning, programName(), messageText(kUnlockQuestion),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
@@ -107,11 +108,7 @@ Prompter::Answer TFormLockCloseHelpLow::askUnlock() {
 }
 
 void TFormLockCloseHelpLow::reportError(const QString& text) {
-    if (mPrompter) {
-        mPrompter->error(text.toStdString());
-    } else {
-        QMessageBox::critical(this, programName(), messageText(text.toStdString()));
-    }
+    mPrompter.error(text.toStdString());
 }
 
 void TFormLockCloseHelpLow::LockBtnClick() {

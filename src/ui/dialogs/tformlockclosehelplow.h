@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/feedback.h"
+#include "ui/qtprompter.h"
 #include "ui/tformclosehelp.h"
 
 class QPrinter;
@@ -20,7 +21,7 @@ public:
 
     // The unlock question and the error messages go to this prompter instead of message
     // boxes over the window (hosts and tests that answer themselves); null for the boxes.
-    void setPrompter(Prompter* prompter) noexcept { mPrompter = prompter; }
+    void setPrompter(Prompter* prompter) noexcept { mPrompter.route(prompter); }
 
     void ShowUnlocked();
     void ShowLocked();
@@ -35,12 +36,14 @@ protected:
     // Enables or disables the window's editing controls after Locked.
     virtual void ApplyLockState();
     void reportError(const QString& text);
+    // The window's messages: the message boxes unless a prompter was set.
+    Prompter& prompter() noexcept { return mPrompter; }
 
 private:
     Prompter::Answer askUnlock();
     void printImage(QPrinter& printer);
 
-    Prompter* mPrompter = nullptr;
+    RoutingPrompter mPrompter;
 };
 
 }  // namespace dravin

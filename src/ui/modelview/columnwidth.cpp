@@ -1,5 +1,7 @@
 #include "ui/modelview/columnwidth.h"
 
+#include <QTableView>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -17,6 +19,19 @@ int shareOfWidth(int width, int percent) noexcept {
 
 int shareOfWidth(int width, double share) noexcept {
     return shareOfWidth(width, static_cast<int>(std::lround(share * 100)));
+}
+
+int columnWidth(int clientWidth, double share, bool narrower) noexcept {
+    return std::max(0, shareOfWidth(clientWidth, share) - (narrower ? 2 : 1));
+}
+
+void applyColumnShares(QTableView& view, const std::vector<ColumnSpec>& columns, int clientWidth,
+                       bool lastNarrower) {
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const bool narrower = lastNarrower && c + 1 == columns.size();
+        view.setColumnWidth(static_cast<int>(c),
+                            columnWidth(clientWidth, columns[c].share, narrower));
+    }
 }
 
 }  // namespace dravin

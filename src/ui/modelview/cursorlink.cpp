@@ -11,8 +11,8 @@
 
 namespace dravin {
 
-CursorLink::CursorLink(Table& table, Runner run, QObject* parent)
-    : QObject(parent), mTable(table), mRun(std::move(run)) {}
+CursorLink::CursorLink(Table& table, CommandRunner& commands, QObject* parent)
+    : QObject(parent), mTable(table), mCommands(commands) {}
 
 void CursorLink::addGrid(QTableView* view, TableModel* model) {
     const size_t i = mGrids.size();
@@ -69,7 +69,7 @@ void CursorLink::moveToPicked() {
         mTable.state() != TableState::Insert && mTable.bookmarkAt(mTable.currentRow()) == mPicked;
     if (mTable.isOpen() && !alreadyThere) {
         // Leaving a row posts its edit; a refused post keeps the grids on that record.
-        mRun([this] { mTable.gotoBookmark(mPicked); });
+        mCommands.run({"pick", CommandKind::Entry}, [this] { mTable.gotoBookmark(mPicked); });
     }
     follow();
 }
@@ -99,9 +99,7 @@ bool CursorLink::eventFilter(QObject* watched, QEvent* event) {
         for (const Grid& g : mGrids) {
             if (g.view == watched && g.model->pendingRow() >= 0 &&
                 g.view->currentIndex().row() == g.model->pendingRow() && tableSettled()) {
-                commitEditors();
-                mRun([this] { mTable.checkBrowseMode(); });
-                follow();
+                mCommands.run({"Down", CommandKind::Command}, [] {});
                 return true;
             }
         }
@@ -111,6 +109,31 @@ bool CursorLink::eventFilter(QObject* watched, QEvent* event) {
 
 bool CursorLink::tableSettled() const {
     return !mTable.busy() && !mTable.controlsDisabled();
+}
+
+void CursorLink::before(const Command& command) {
+    switch (command.kind) {
+        case CommandKind::Command:
+            commitEditors();
+            if (mTable.isOpen()) {
+                mTable.checkBrowseMode();
+            }
+            break;
+        case CommandKind::Navigator:
+            commitEditors();
+            break;
+        case CommandKind::Cancel:
+            revertEditors();
+            break;
+        case CommandKind::Entry:
+            break;
+    }
+}
+
+void CursorLink::after(const Command& command, bool) noexcept {
+    if (command.kind != CommandKind::Entry) {
+        follow();
+    }
 }
 
 void CursorLink::follow() {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "data/commandrunner.h"
 #include "data/table.h"
 
 class QTableView;
@@ -15,14 +16,14 @@ class TableModel;
 // Keeps the current row of a table's grids and the table's cursor together. A row the
 // user picks moves the cursor once the view is done with the event that picked it (the
 // move posts a pending edit, which may move records about); the cursor's moves are shown
-// in every grid, and scrolled into view, without calling back into the table.
-class CursorLink : public QObject {
+// in every grid, and scrolled into view, without calling back into the table. As a stage
+// of its window's commands it settles the grids before each command and shows the cursor
+// after it.
+class CursorLink : public QObject, public CommandStage {
     Q_OBJECT
 public:
-    // Runs a table operation; shows what it throws and returns false.
-    using Runner = std::function<bool(const std::function<void()>&)>;
-
-    CursorLink(Table& table, Runner run, QObject* parent);
+    // The link's own moves run through the window's commands.
+    CursorLink(Table& table, CommandRunner& commands, QObject* parent);
 
     void addGrid(QTableView* view, TableModel* model);
     // Commits the text of an open cell editor to the table, as leaving the cell would,
@@ -32,6 +33,9 @@ public:
     void revertEditors();
     // Every grid goes to the table's current record.
     void follow();
+
+    void before(const Command& command) override;
+    void after(const Command& command, bool done) noexcept override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,7 +51,7 @@ private:
     bool tableSettled() const;
 
     Table& mTable;
-    Runner mRun;
+    CommandRunner& mCommands;
     struct Grid {
         QTableView* view;
         TableModel* model;

@@ -32,8 +32,12 @@ Value parseNumber(const QString& text, const FieldDef& f) {
 
 }  // namespace
 
-TableModel::TableModel(Table& table, std::vector<ColumnSpec> columns, QObject* parent)
-    : QAbstractTableModel(parent), mTable(table), mColumns(std::move(columns)) {
+TableModel::TableModel(Table& table, std::vector<ColumnSpec> columns, CommandRunner& commands,
+                       QObject* parent)
+    : QAbstractTableModel(parent),
+      mTable(table),
+      mColumns(std::move(columns)),
+      mCommands(commands) {
     mRows = mTable.isOpen() ? mTable.recordCount() : 0;
     mShowsPending = mTable.state() == TableState::Insert;
     mTable.addObserver(this);
@@ -146,13 +150,9 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
     if (!index.isValid() || role != Qt::EditRole) {
         return false;
     }
-    // Called from inside the view's event handling: nothing may escape.
-    try {
-        store(index, value);
-    } catch (const AbortError&) {
-        return false;  // the rules already told the user
-    } catch (const std::exception& e) {
-        emit failed(QString::fromStdString(e.what()));
+    // Called from inside the view's event handling: the runner lets nothing escape.
+    const Command entry{column(index.column()).field, CommandKind::Entry};
+    if (!mCommands.run(entry, [&] { store(index, value); })) {
         return false;
     }
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <vector>
 
+#include "data/commandrunner.h"
 #include "data/table.h"
 #include "ui/modelview/columnspec.h"
 
@@ -14,11 +15,12 @@ namespace dravin {
 // its changes once they are whole; the model keeps the row count its views know and
 // turns each change into the begin/end pair they expect, moving a record whose key
 // changed (and the pending record when it is placed) so that the current cell and an
-// open editor go with it.
+// open editor go with it. An edit runs as a command of the window, which shows a refusal.
 class TableModel : public QAbstractTableModel, private TableObserver {
     Q_OBJECT
 public:
-    TableModel(Table& table, std::vector<ColumnSpec> columns, QObject* parent = nullptr);
+    TableModel(Table& table, std::vector<ColumnSpec> columns, CommandRunner& commands,
+               QObject* parent);
     ~TableModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -42,8 +44,6 @@ public:
 signals:
     // The table's cursor moved (the view follows it).
     void cursorMoved(int row);
-    // An edit was refused; the text says why.
-    void failed(const QString& message);
 
 private:
     void tableAboutToReset(const Table&) override;
@@ -63,6 +63,7 @@ private:
 
     Table& mTable;
     std::vector<ColumnSpec> mColumns;
+    CommandRunner& mCommands;
     int mRows = 0;  // the records the views know of
     bool mShowsPending = false;
     bool mResetting = false;
