@@ -120,6 +120,7 @@ TEST_P(GridTextTest, CodePageOfTextCells) {
     const QVariant before = cell.data(Qt::EditRole);
 
     EXPECT_EQ(model()->setData(cell, QString::fromUtf8(c.typed)), c.refused == nullptr);
+    QCoreApplication::processEvents();  // a refusal is told once the edit's event is over
 
     if (!c.refused) {
         EXPECT_EQ(cell.data(Qt::EditRole).toString(), QString::fromUtf8(c.typed));
@@ -157,6 +158,7 @@ TEST_P(GridNumberTest, TextThatIsNoNumberIsRefused) {
     const QVariant before = cell.data(Qt::EditRole);
 
     EXPECT_FALSE(model()->setData(cell, QString::fromUtf8(c.typed)));
+    QCoreApplication::processEvents();  // a refusal is told once the edit's event is over
 
     EXPECT_EQ(cell.data(Qt::EditRole), before);
     ASSERT_EQ(mPrompter.messages.size(), 1u);

@@ -1,10 +1,13 @@
 #include "ui/modelview/tablemodel.h"
 
+#include <QTimer>
 #include <cmath>
+#include <string>
 
 #include "data/cp1253.h"
 #include "data/displayformat.h"
 #include "data/errors.h"
+#include "data/feedback.h"
 
 namespace dravin {
 namespace {
@@ -150,9 +153,24 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
     if (!index.isValid() || role != Qt::EditRole) {
         return false;
     }
-    // Called from inside the view's event handling: the runner lets nothing escape.
+    // Called from inside the view's commit of its editor, where a message box's event loop
+    // may delete that editor: a refusal is told once the commit is over.
+    std::string refusal;
     const Command entry{column(index.column()).field, CommandKind::Entry};
-    if (!mCommands.run(entry, [&] { store(index, value); })) {
+    const bool stored = mCommands.run(entry, [&] {
+        try {
+            store(index, value);
+        } catch (const AbortError&) {
+            throw;
+        } catch (const std::exception& e) {
+            refusal = e.what();
+            throw AbortError();
+        }
+    });
+    if (!refusal.empty()) {
+        QTimer::singleShot(0, this, [this, refusal] { mCommands.prompter().error(refusal); });
+    }
+    if (!stored) {
         return false;
     }
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
