@@ -1,4 +1,5 @@
 #include "entry/inifile.h"
+#include "entry/programdirectory.h"
 
 #include <gtest/gtest.h>
 

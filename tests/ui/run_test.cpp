@@ -416,7 +416,7 @@ TEST_F(RunTest, RunShowsTheWindowAndPutsEverythingBack) {
     QString helpDuringRun;
     bool hourglassDuringRun = true;
     whenShown("dravin::TDravinMain", [&](QWidget* w) {
-        helpDuringRun = HelpSystem::helpFile();
+        helpDuringRun = QString::fromStdString(HelpSystem::helpFile());
         hourglassDuringRun = QGuiApplication::overrideCursor() != nullptr;
         w->close();
         return true;
@@ -430,7 +430,7 @@ TEST_F(RunTest, RunShowsTheWindowAndPutsEverythingBack) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(IniReadString(mProgramDir / "DRAVIN.INI", "FILE", "NAME", "?"), "SCRATCH");
     EXPECT_EQ(IniReadInteger(mProgramDir / "DRAVIN.INI", "COMPUTE", "AUTO", -1), 1);
-    HelpSystem::setHelpFile(QString());
+    HelpSystem::setHelpFile({});
 }
 
 }  // namespace

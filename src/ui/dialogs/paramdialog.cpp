@@ -13,7 +13,7 @@
 
 #include "data/errors.h"
 #include "data/tdravindatat.h"
-#include "ui/helpsystem.h"
+#include "entry/helpsystem.h"
 #include "ui/modelview/columnwidth.h"
 #include "ui/modelview/cursorlink.h"
 #include "ui/modelview/gridlook.h"
@@ -180,7 +180,7 @@ void ParamDialog::applyColumnWidths(int clientWidth) {
 }
 
 void ParamDialog::HelpBtnClick() {
-    HelpSystem::ShowHelpTopic(QString::fromUtf8(mSpec.helpTopic));
+    HelpSystem::ShowHelpTopic(mSpec.helpTopic);
 }
 
 bool ParamDialog::run(const std::function<void()>& operation) {
