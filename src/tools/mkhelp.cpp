@@ -87,11 +87,11 @@ QImage picture(const QString& dir, const QString& name) {
     return image;
 }
 
-void writeHelpPages(const std::vector<Topic>& topics, const QString& pictures,
-                    const QString& out) {
+void writeHelpPages(const std::vector<Topic>& topics, const QString& pictures, const QString& out) {
     QDir().mkpath(out);
-    QString index = QString("Βοήθεια του προγράμματος Πίνακας Χιλιοστών: σε κάθε θέμα "
-                            "αντιστοιχεί η σελίδα <θέμα>.html αυτού του φακέλου.\n\n");
+    QString index = QString(
+        "Βοήθεια του προγράμματος Πίνακας Χιλιοστών: σε κάθε θέμα "
+        "αντιστοιχεί η σελίδα <θέμα>.html αυτού του φακέλου.\n\n");
     for (const Topic& t : topics) {
         QString text = t.text;
         if (t.id != kContents) {

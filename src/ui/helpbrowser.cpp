@@ -13,7 +13,8 @@ constexpr const char* kBrowserName = "HelpBrowser";
 
 QTextBrowser* browserFor(QWidget* owner) {
     if (owner) {
-        if (auto* open = owner->findChild<QTextBrowser*>(kBrowserName, Qt::FindDirectChildrenOnly)) {
+        if (auto* open =
+                owner->findChild<QTextBrowser*>(kBrowserName, Qt::FindDirectChildrenOnly)) {
             return open;
         }
     }

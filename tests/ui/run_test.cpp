@@ -433,5 +433,19 @@ TEST_F(RunTest, RunShowsTheWindowAndPutsEverythingBack) {
     HelpSystem::setHelpFile({});
 }
 
+// A marker file opened from the file manager: that study, standalone, whatever the settings
+// remember; a study of another folder too.
+TEST_F(RunTest, MarkerFileOpensItsStudyStandalone) {
+    const fs::path other = mTemp / "ALLOI";
+    fs::create_directories(other);
+    writeSettings(mStudiesDir, "SCRATCH");
+    RunArguments args = standalone();
+    args.studyToOpen = studyFromMarkerFile(other / "ΠΟΛΥΚΑΤΟΙΚΙΑ.DVT");
+    TDravinMain& main = start(args);
+    EXPECT_EQ(main.StudiesDir, qs(other));
+    EXPECT_EQ(main.StudyName, "ΠΟΛΥΚΑΤΟΙΚΙΑ");
+    EXPECT_TRUE(main.action("OpenFile")->isEnabled());
+}
+
 }  // namespace
 }  // namespace dravin::test
