@@ -8,20 +8,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "data/errors.h"
-#include "settings/inifile.h"
-
-namespace {
-
-std::filesystem::path programDirectory(const char* argv0) {
-    std::filesystem::path exe = dravin::executablePath();
-    if (exe.empty()) {
-        std::error_code ec;
-        exe = std::filesystem::absolute(argv0, ec);
-    }
-    return exe.parent_path();
-}
-
-}  // namespace
+#include "settings/programdirectory.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -33,7 +20,7 @@ int main(int argc, char** argv) {
         std::cout << dravin::cli::usage();
         return 0;
     }
-    dravin::cli::Context ctx{programDirectory(argv[0]), std::cout, std::cerr};
+    dravin::cli::Context ctx{dravin::programDirectory(argv[0]), std::cout, std::cerr};
     try {
         dravin::cli::runCommand(command, std::vector<std::string>(argv + 2, argv + argc), ctx);
         std::cout.flush();

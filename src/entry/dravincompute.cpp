@@ -8,6 +8,8 @@
 #include "entry/entryarguments.h"
 #include "settings/inifile.h"
 #include "entry/loadtimesettings.h"
+#include "settings/programdirectory.h"
+#include "entry/studytoopen.h"
 #include "entry/run.h"
 #include "ui/qtprompter.h"
 
@@ -68,13 +70,14 @@ extern "C" std::uint8_t DravinCompute(std::int32_t code1, std::int32_t code2,
         const dravin::EntryArguments texts =
             dravin::decodeEntryArguments(font, dataDir, studiesDir, studyName, embedded != 0);
         dravin::RunArguments args;
-        args.programDir = dravin::executablePath().parent_path();
+        args.programDir = dravin::programDirectory();
         args.embedded = embedded != 0;
         args.dataDir = QString::fromStdString(texts.dataDir);
         args.studiesDir = QString::fromStdString(texts.studiesDir);
         args.studyName = QString::fromStdString(texts.studyName);
         args.printFontName = QString::fromStdString(texts.printFontName);
         args.hostWindow = hostWindow;
+        args.studyToOpen = dravin::takeStudyToOpen();
         dravin::Run(std::move(args)).execute();
     } catch (const std::exception& e) {
         report(QString::fromStdString(e.what()));

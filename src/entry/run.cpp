@@ -15,8 +15,10 @@
 #include "data/tdravindatat.h"
 #include "entry/entryarguments.h"
 #include "settings/inifile.h"
+#include "settings/studychoice.h"
 #include "import/berokimport.h"
-#include "ui/helpsystem.h"
+#include "entry/helpsystem.h"
+#include "ui/helpbrowser.h"
 #include "reports/printsettings.h"
 #include "ui/qtprompter.h"
 #include "ui/qttexts.h"
@@ -59,7 +61,7 @@ public:
     ProcessState& operator=(const ProcessState&) = delete;
 
 private:
-    QString mHelpFile;
+    std::string mHelpFile;
 };
 
 }  // namespace
@@ -88,7 +90,10 @@ Run::Run(RunArguments args) : mArgs(std::move(args)) {
 
 void Run::execute() {
     ProcessState restore;
-    HelpSystem::setHelpFile(findHelpFile(mArgs.programDir));
+    if (!HelpSystem::hasViewer()) {
+        HelpSystem::setViewer(std::make_shared<BrowserHelpViewer>());
+    }
+    HelpSystem::setHelpFile(findHelpFile(mArgs.programDir).toStdString());
     auto main = std::make_unique<TDravinMain>();
     // On X11 the host's window becomes the owner of ours; elsewhere the window is
     // application-modal on its own.
@@ -155,6 +160,15 @@ void Run::setUp(TDravinMain& main) {
             IniReadString(ini, "FONT", "NAME", print.fontFamily.toStdString()));
         main.StudyName = QString::fromStdString(
             IniReadString(ini, "FILE", "NAME", main.StudyName.toStdString()));
+    }
+    if (!mArgs.embedded && mArgs.studyToOpen) {
+        const StudyLocation& study = *mArgs.studyToOpen;
+        if (const auto problem = studyChoiceProblem(study.directory, study.name)) {
+            main.prompter().inform(*problem);
+        } else {
+            main.StudiesDir = QString::fromStdString(study.directory.string());
+            main.StudyName = QString::fromStdString(study.name);
+        }
     }
     main.setEmbeddedMenus(mArgs.embedded);
 

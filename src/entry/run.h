@@ -2,7 +2,10 @@
 
 #include <QString>
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "entry/studytoopen.h"
 
 namespace dravin {
 
@@ -16,6 +19,8 @@ struct RunArguments {
     QString studyName;                 // embedded only
     QString printFontName;
     bool embedded = false;
+    // Standalone: the study of a marker file the user opened, instead of the remembered one.
+    std::optional<StudyLocation> studyToOpen;
     unsigned hostWindow = 0;  // the host's window, owner of ours where the platform allows
 };
 

@@ -1,9 +1,12 @@
-// dravin: starts the apportionment tool. Standalone by default; with --embedded the
-// caller fixes the directories, the study and the print font, as a host program does.
+// dravin: starts the apportionment tool. Standalone by default, on the study last used or
+// on the study of a marker file given as the one argument (as a file manager opens it);
+// with --embedded the caller fixes the directories, the study and the print font, as a
+// host program does.
 
 #include <dlfcn.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -11,6 +14,8 @@
 #include <vector>
 
 #include "data/cp1253.h"
+#include "settings/programdirectory.h"
+#include "entry/studytoopen.h"
 
 namespace {
 
@@ -20,7 +25,12 @@ using Compute = std::uint8_t (*)(std::int32_t, std::int32_t, std::uint32_t, cons
 struct Options {
     bool embedded = false;
     std::string dataDir, studiesDir, study, font = "Courier New";
+    std::string marker;  // a study's marker file, standalone
 };
+
+bool isMarkerFile(const std::string& a) {
+    return a.size() > 4 && a[0] != '-' && dravin::isStudyMarkerName(a);
+}
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -34,13 +44,15 @@ bool parse(int argc, char** argv, Options& o) {
         };
         if (a == "--embedded") {
             o.embedded = true;
+        } else if (o.marker.empty() && isMarkerFile(a)) {
+            o.marker = a;
         } else if (!((a == "--data-dir" && value(o.dataDir)) ||
                      (a == "--studies-dir" && value(o.studiesDir)) ||
                      (a == "--study" && value(o.study)) || (a == "--font" && value(o.font)))) {
             return false;
         }
     }
-    return true;
+    return !(o.embedded && !o.marker.empty());
 }
 
 }  // namespace
@@ -48,8 +60,8 @@ bool parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::cerr << "χρήση: dravin [--embedded --data-dir D --studies-dir S --study NAME "
-                     "--font F]\n";
+        std::cerr << "χρήση: dravin [ΜΕΛΕΤΗ.DVT | --embedded --data-dir D --studies-dir S "
+                     "--study NAME --font F]\n";
         return 2;
     }
     std::string dataDir, studiesDir, study, font;
@@ -62,8 +74,12 @@ int main(int argc, char** argv) {
         std::cerr << "dravin: " << e.what() << '\n';
         return 1;
     }
-    const auto library =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libdravin.so";
+    if (!o.marker.empty()) {
+        std::error_code ec;
+        const auto file = std::filesystem::absolute(o.marker, ec);
+        ::setenv(dravin::kStudyToOpenVariable, file.c_str(), 1);
+    }
+    const auto library = dravin::programDirectory(argv[0]) / "libdravin.so";
     // The library may have created the application object: it stays loaded to the end.
     void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NODELETE);
     if (!handle) {

@@ -27,6 +27,7 @@
 #endif
 
 #include "data/cp1253.h"
+#include "settings/programdirectory.h"
 
 namespace dravin {
 namespace fs = std::filesystem;
@@ -710,28 +711,6 @@ void DefaultIniExchangeInteger(const std::string& section, const std::string& ke
         return;
     }
     IniExchangeInteger(file, section, key, write, variable);
-}
-
-fs::path executablePath() {
-#ifdef _WIN32
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) {
-            return {};
-        }
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            return fs::path(buffer);
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-#else
-    std::error_code ec;
-    auto path = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path{} : path;
-#endif
 }
 
 fs::path defaultIniPath(const fs::path& executable) {

@@ -80,9 +80,6 @@ void IniExchangeInteger(const std::filesystem::path& file, const std::string& se
 void DefaultIniExchangeInteger(const std::string& section, const std::string& key,
                                int32_t& variable, bool write) noexcept;
 
-// The running executable, or an empty path where it cannot be found.
-std::filesystem::path executablePath();
-
 // The executable's path with its extension replaced by ".DefaultINI".
 std::filesystem::path defaultIniPath(const std::filesystem::path& executable);
 

@@ -1,5 +1,5 @@
-// dravin-screenshot: pictures of the main window on a study, one PNG per tab, drawn
-// without a display. For the README and for looking at what the program shows.
+// dravin-screenshot: pictures of the main window on a study, one PNG per tab, and of its
+// dialogs, drawn without a display. For the README, the manual and the help pages.
 
 #include <QApplication>
 #include <QTabWidget>
@@ -11,6 +11,9 @@
 #include "entry/loadtimesettings.h"
 #include "entry/run.h"
 #include "ui/dialogs/tdravinembada.h"
+#include "ui/dialogs/tdravineqfloors.h"
+#include "ui/dialogs/tdravinmemo.h"
+#include "ui/dialogs/tdravinnames1.h"
 #include "ui/dialogs/tdravinlinespace.h"
 #include "reports/layouts/layoutfactory.h"
 #include "reports/layouts/tdravinreport00.h"
@@ -37,6 +40,7 @@ int main(int argc, char** argv) {
     try {
         dravin::RunArguments args;
         args.embedded = true;
+        args.programDir = argv[2];  // nothing of the run goes to the user's own folders
         args.dataDir = argv[1];
         args.studiesDir = argv[2];
         args.studyName = argv[3];
@@ -86,11 +90,24 @@ int main(int argc, char** argv) {
         save(preview, "preview");
         wait.ShowInfo(0, 0, "Υπολογισμοί");
         save(wait, "wait");
-        dravin::TDravinEmbada plot(main.data(), main.prompter(), &main);
-        save(plot, "plot");
+        {
+            dravin::TDravinEmbada plot(main.data(), main.prompter(), &main);
+            save(plot, "plot");
+        }
         dravin::TDravinLineSpace spacing(&main, main.prompter());
         spacing.LoadSpacing(true, 8.3f);
         save(spacing, "linespace");
+        {
+            // Each edits the study's general data and posts it when released.
+            dravin::TDravinNames1 names(main.data(), main.prompter(), &main);
+            save(names, "names");
+        }
+        {
+            dravin::TDravinMemo memo(main.data(), main.prompter(), &main);
+            save(memo, "memo");
+        }
+        dravin::TDravinEqFloors repeat(main.data(), main.prompter(), &main);
+        save(repeat, "eqfloors");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "dravin-screenshot: %s\n", e.what());
         return 1;

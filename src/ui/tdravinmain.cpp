@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -17,7 +16,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -44,8 +42,9 @@
 #include "ui/dialogs/tdravinparam1.h"
 #include "ui/dialogs/tdravinparam2.h"
 #include "ui/filechooser.h"
-#include "ui/helpsystem.h"
+#include "entry/helpsystem.h"
 #include "ui/history/undohistory.h"
+#include "ui/manualopener.h"
 #include "ui/modelview/columnwidth.h"
 #include "ui/modelview/cursorlink.h"
 #include "ui/modelview/gridlook.h"
@@ -723,13 +722,11 @@ void TDravinMain::ExitofProgramClick() {
 }
 
 void TDravinMain::bookdocClick() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(
-        QDir(QCoreApplication::applicationDirPath()).filePath("DOC/winDravinBook.doc")));
+    openManual(manualPath(kManualEditable), prompter());
 }
 
 void TDravinMain::bookPDFClick() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(
-        QDir(QCoreApplication::applicationDirPath()).filePath("DOC/winDravinBook.pdf")));
+    openManual(manualPath(kManualPdf), prompter());
 }
 
 }  // namespace dravin

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace dravin {
 
@@ -33,6 +34,10 @@ TFormCloseHelp::TFormCloseHelp(QWidget* owner)
     HelpBtn->setAutoDefault(false);
     connect(CloseBtn, &QPushButton::clicked, this, &TFormCloseHelp::CloseBtnClick);
     connect(HelpBtn, &QPushButton::clicked, this, &TFormCloseHelp::HelpBtnClick);
+    // F1 asks for the same topic as the help button, wherever the focus is in the window.
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    help->setObjectName("HelpKey");
+    connect(help, &QShortcut::activated, this, &TFormCloseHelp::HelpBtnClick);
 }
 
 void TFormCloseHelp::CloseBtnClick() {

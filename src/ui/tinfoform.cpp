@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "settings/programdirectory.h"
+
 namespace dravin {
 
 TInfoForm::TInfoForm(QWidget* parent)
@@ -39,7 +41,8 @@ TInfoForm::TInfoForm(QWidget* parent)
 void TInfoForm::PrepareAnimation() {
     auto* picture = new QLabel(this);
     picture->setGeometry(246, 0, 64, 64);
-    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath("INI/Wait01.gif");
+    const QString file =
+        QDir(QString::fromStdString(programDirectory().string())).filePath("INI/Wait01.gif");
     if (QFileInfo::exists(file)) {
         picture->setObjectName("Animate1");
         mMovie = new QMovie(file, QByteArray(), this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
 
 namespace dravin {
 
@@ -21,7 +22,7 @@ protected:
     virtual void FormShow() {}
 
 private:
-    QString mHelpFile;
+    std::string mHelpFile;
     bool mLookApplied = false;
 };
 

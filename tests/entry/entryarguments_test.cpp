@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "settings/programdirectory.h"
+#include "entry/studytoopen.h"
+
 #include <string>
 #include <vector>
 
@@ -74,6 +79,37 @@ TEST(EntryArgumentsTest, HostTextStopsAtItsLimit) {
     const std::string text(5000, 'a');
     EXPECT_EQ(decodeHostText(text.c_str()), std::string(4096, 'a'));
     EXPECT_EQ(decodeHostText(text.c_str(), 3), "aaa");
+}
+
+}  // namespace
+}  // namespace dravin
+
+namespace dravin {
+namespace {
+
+// The program directory is the folder of the real executable, also when it runs through a
+// link elsewhere, as /usr/bin/dravin-cli leads to /usr/lib/dravin.
+TEST(ProgramDirectoryTest, FolderOfTheRealExecutable) {
+    EXPECT_EQ(programDirectory(), std::filesystem::canonical("/proc/self/exe").parent_path());
+    EXPECT_EQ(programDirectory("ignored"), programDirectory());
+}
+
+TEST(StudyToOpenTest, TakenFromTheEnvironmentOnce) {
+    ::setenv(kStudyToOpenVariable, "/srv/meletes/ΚΤΙΡΙΟ.dvt", 1);
+    const auto study = takeStudyToOpen();
+    ASSERT_TRUE(study);
+    EXPECT_EQ(study->directory, std::filesystem::path("/srv/meletes"));
+    EXPECT_EQ(study->name, "ΚΤΙΡΙΟ");
+    EXPECT_EQ(std::getenv(kStudyToOpenVariable), nullptr);
+    EXPECT_FALSE(takeStudyToOpen());
+}
+
+TEST(StudyToOpenTest, MarkerNames) {
+    EXPECT_TRUE(isStudyMarkerName("A.DVT"));
+    EXPECT_TRUE(isStudyMarkerName("dir/a.Dvt"));
+    EXPECT_FALSE(isStudyMarkerName(".DVT"));
+    EXPECT_FALSE(isStudyMarkerName("A.DB"));
+    EXPECT_FALSE(isStudyMarkerName("--study"));
 }
 
 }  // namespace

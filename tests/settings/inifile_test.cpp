@@ -1,4 +1,5 @@
 #include "settings/inifile.h"
+#include "settings/programdirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -196,7 +196,7 @@ TEST_F(BuildingDialogsTest, DeletingAnOwnerAsksFirst) {
 // ------------------------------------------------------------------ help topics
 
 TEST_F(BuildingDialogsTest, EachDialogShowsItsHelpTopic) {
-    const std::pair<std::function<std::unique_ptr<QDialog>()>, QString> cases[] = {
+    const std::pair<std::function<std::unique_ptr<QDialog>()>, std::string> cases[] = {
         {[&] { return std::make_unique<TDravinOwners>(data(), mPrompter, mMain.get()); },
          "InData_02"},
         {[&] { return std::make_unique<TDravinNames1>(data(), mPrompter, mMain.get()); },

@@ -416,7 +416,7 @@ TEST_F(RunTest, RunShowsTheWindowAndPutsEverythingBack) {
     QString helpDuringRun;
     bool hourglassDuringRun = true;
     whenShown("dravin::TDravinMain", [&](QWidget* w) {
-        helpDuringRun = HelpSystem::helpFile();
+        helpDuringRun = QString::fromStdString(HelpSystem::helpFile());
         hourglassDuringRun = QGuiApplication::overrideCursor() != nullptr;
         w->close();
         return true;
@@ -430,7 +430,21 @@ TEST_F(RunTest, RunShowsTheWindowAndPutsEverythingBack) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(IniReadString(mProgramDir / "DRAVIN.INI", "FILE", "NAME", "?"), "SCRATCH");
     EXPECT_EQ(IniReadInteger(mProgramDir / "DRAVIN.INI", "COMPUTE", "AUTO", -1), 1);
-    HelpSystem::setHelpFile(QString());
+    HelpSystem::setHelpFile({});
+}
+
+// A marker file opened from the file manager: that study, standalone, whatever the settings
+// remember; a study of another folder too.
+TEST_F(RunTest, MarkerFileOpensItsStudyStandalone) {
+    const fs::path other = mTemp / "ALLOI";
+    fs::create_directories(other);
+    writeSettings(mStudiesDir, "SCRATCH");
+    RunArguments args = standalone();
+    args.studyToOpen = studyFromMarkerFile(other / "ΠΟΛΥΚΑΤΟΙΚΙΑ.DVT");
+    TDravinMain& main = start(args);
+    EXPECT_EQ(main.StudiesDir, qs(other));
+    EXPECT_EQ(main.StudyName, "ΠΟΛΥΚΑΤΟΙΚΙΑ");
+    EXPECT_TRUE(main.action("OpenFile")->isEnabled());
 }
 
 }  // namespace

@@ -115,10 +115,10 @@ TEST_F(MainWindowTest, HelpTopics) {
     HelpSystem::setHelpFile("TELVO704.HLP");
     main().HelpBtn->click();
     main().action("N18")->trigger();
-    HelpSystem::setHelpFile(QString());
+    HelpSystem::setHelpFile({});
     main().HelpBtn->click();  // an empty name goes to the viewer all the same
 
-    using Shown = std::pair<QString, QString>;
+    using Shown = std::pair<std::string, std::string>;
     EXPECT_EQ(mHelp->shown,
               (std::vector<Shown>{
                   {"TELVO704.HLP", "InData_09"}, {"TELVO704.HLP", "Contents"}, {"", "InData_09"}}));

@@ -18,7 +18,7 @@
 #include "support/scriptedprompter.h"
 #include "support/tempdir.h"
 #include "ui/filechooser.h"
-#include "ui/helpsystem.h"
+#include "entry/helpsystem.h"
 #include "ui/tdravinmain.h"
 
 class QDialog;
@@ -47,10 +47,10 @@ private:
 // Records the topics asked of the help viewer with the help file current then.
 class RecordingHelpViewer final : public HelpViewer {
 public:
-    void showTopic(const QString& helpFile, const QString& topic) override {
+    void showTopic(const std::string& helpFile, const std::string& topic) override {
         shown.emplace_back(helpFile, topic);
     }
-    std::vector<std::pair<QString, QString>> shown;
+    std::vector<std::pair<std::string, std::string>> shown;
 };
 
 QString qs(const std::filesystem::path& p);

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "ui/helpsystem.h"
+#include "entry/helpsystem.h"
 #include "ui/tdravinabout.h"
 #include "ui/tformclosehelp.h"
 #include "ui/tformclosehelplove.h"
@@ -71,7 +71,7 @@ TEST(WindowBaseTest, HelpFileNameComesBackWhenTheWindowGoes) {
         HelpSystem::setHelpFile("SECOND.HLP");
     }
     EXPECT_EQ(HelpSystem::helpFile(), "FIRST.HLP");
-    HelpSystem::setHelpFile(QString());
+    HelpSystem::setHelpFile({});
 }
 
 TEST(WindowBaseTest, ShowingEndsTheHourglass) {

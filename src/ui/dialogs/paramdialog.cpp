@@ -13,7 +13,7 @@
 
 #include "data/errors.h"
 #include "data/tdravindatat.h"
-#include "ui/helpsystem.h"
+#include "entry/helpsystem.h"
 #include "ui/history/undohistory.h"
 #include "ui/modelview/columnwidth.h"
 #include "ui/modelview/cursorlink.h"
@@ -135,7 +135,7 @@ void ParamDialog::applyColumnWidths(int clientWidth) {
 }
 
 void ParamDialog::HelpBtnClick() {
-    HelpSystem::ShowHelpTopic(QString::fromUtf8(mSpec.helpTopic));
+    HelpSystem::ShowHelpTopic(mSpec.helpTopic);
 }
 
 bool ParamDialog::settleEdit(const char* command) {

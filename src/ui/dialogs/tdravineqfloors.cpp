@@ -10,7 +10,7 @@
 #include "compute/floorrepetition.h"
 #include "data/feedback.h"
 #include "data/tdravindatat.h"
-#include "ui/helpsystem.h"
+#include "entry/helpsystem.h"
 #include "ui/history/undohistory.h"
 
 namespace dravin {

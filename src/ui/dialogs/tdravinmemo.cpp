@@ -7,7 +7,7 @@
 #include "data/errors.h"
 #include "data/feedback.h"
 #include "data/tdravindatat.h"
-#include "ui/helpsystem.h"
+#include "entry/helpsystem.h"
 
 namespace dravin {
 

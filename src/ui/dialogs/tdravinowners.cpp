@@ -16,7 +16,7 @@
 #include "data/errors.h"
 #include "data/feedback.h"
 #include "data/tdravindatat.h"
-#include "ui/helpsystem.h"
+#include "entry/helpsystem.h"
 #include "ui/history/undohistory.h"
 #include "ui/modelview/columnwidth.h"
 #include "ui/modelview/cursorlink.h"
