@@ -12,12 +12,14 @@
 #include <string>
 
 #include "reports/layouts/layoutfactory.h"
+#include "settings/programdirectory.h"
 #include "reports/layouts/tdravinreport00.h"
 #include "support/studyfixture.h"
 #include "data/numbertext.h"
 #include "ui/dialogs/printsetup.h"
 #include "ui/dialogs/tdravinlinespace.h"
 #include "reports/printsettings.h"
+#include "ui/manualopener.h"
 #include "uifixture.h"
 
 namespace dravin::test {
@@ -253,16 +255,41 @@ TEST(PrintSettingsPrinterTest, NoPrinterIsSaidAndNothingChosen) {
     EXPECT_EQ(prompter.messages, std::vector<std::string>{kNoPrinterMessage});
 }
 
-// The manual is not installed with the test program: both commands end quietly.
-class PrintSettingsManualTest : public ProgramFixture {};
+// The manual items hand the program folder's manual to the desktop, and say in one sentence
+// when the file is missing or nothing on the desktop opens it.
+class PrintSettingsManualTest : public ProgramFixture {
+protected:
+    ~PrintSettingsManualTest() override { setDocumentOpener({}); }
+};
 
-TEST_F(PrintSettingsManualTest, MissingManualFilesAreOpenedSilently) {
+TEST_F(PrintSettingsManualTest, ItemsOpenTheManualOfTheProgramFolder) {
+    std::vector<QString> opened;
+    setDocumentOpener([&](const QString& file) {
+        opened.push_back(file);
+        return true;
+    });
     TDravinMain& main = start(standalone());
-    for (const char* item : {"bookdoc", "bookPDF"}) {
-        main.action(item)->trigger();
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << item;
-    }
+    main.action("bookdoc")->trigger();
+    main.action("bookPDF")->trigger();
+    const QString doc = QString::fromStdString((programDirectory() / "DOC").string());
+    EXPECT_EQ(opened,
+              (std::vector<QString>{doc + "/winDravinBook.odt", doc + "/winDravinBook.pdf"}));
     EXPECT_TRUE(mPrompter.messages.empty());
+}
+
+TEST_F(PrintSettingsManualTest, MissingFileOrNoProgramIsSaid) {
+    const QString present = QString::fromStdString((mTemp / "book.pdf").string());
+    writeFile(mTemp / "book.pdf", "%PDF-1.4");
+    const QString missing = QString::fromStdString((mTemp / "none.pdf").string());
+    setDocumentOpener([](const QString&) { return false; });
+    openManual(missing, mPrompter);
+    openManual(present, mPrompter);
+    EXPECT_EQ(mPrompter.messages,
+              (std::vector<std::string>{
+                  ("Το βιβλίο του προγράμματος " + missing + " δεν βρέθηκε.").toStdString(),
+                  ("Δεν υπάρχει σε αυτόν τον υπολογιστή πρόγραμμα που να ανοίγει το αρχείο " +
+                   present + ".")
+                      .toStdString()}));
 }
 
 }  // namespace
