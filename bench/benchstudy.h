@@ -46,7 +46,8 @@ inline void fillStudyTable(Table& t, const std::filesystem::path& dir, const std
 inline sqlite3* openBare(const std::filesystem::path& file) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL",
+    sqlite3_exec(db,
+                 "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL",
                  nullptr, nullptr, nullptr);
     return db;
 }

@@ -25,7 +25,9 @@ void setRounded(Field f, double x) {
     }
 }
 
-bool inRange(double dravinTotal) noexcept { return dravinTotal > 10 && dravinTotal <= 1000; }
+bool inRange(double dravinTotal) noexcept {
+    return dravinTotal > 10 && dravinTotal <= 1000;
+}
 
 // Whether the space the computation starts on may receive every residue: a space of a
 // kind below 20 that takes part in the distributions. The future row does not: its
@@ -45,8 +47,8 @@ bool mayReceiveResidues(SpaceFields& f) {
 Computation::Computation(TDravinDataT& data)
     : mData(data),
       mSpaces(data.DravinT),
-      mKeyFields{mSpaces.field("IDfloor"), mSpaces.field("IDXoros"),
-                 mSpaces.field("NumberXoros")} {}
+      mKeyFields{mSpaces.field("IDfloor"), mSpaces.field("IDXoros"), mSpaces.field("NumberXoros")} {
+}
 
 Computation::Key Computation::currentKey() {
     return {mKeyFields[0].value(), mKeyFields[1].value(), mKeyFields[2].value()};
@@ -113,9 +115,9 @@ void Computation::ClearComputedFields() {
         if (f.IDfloor.asInteger() >= kFutureFloor) {
             f.Height.clear();  // the volume rule clears VolumeClear with it
         }
-        for (Field* c : {&f.AreaMikto, &f.AreaKoin, &f.VolumeMikto, &f.VolumeKoin,
-                         &f.DravinOikopedo, &f.PartofOikopedo, &f.PosostoDapanes1,
-                         &f.PosostoDapanes2, &f.PosostoDapanes3}) {
+        for (Field* c :
+             {&f.AreaMikto, &f.AreaKoin, &f.VolumeMikto, &f.VolumeKoin, &f.DravinOikopedo,
+              &f.PartofOikopedo, &f.PosostoDapanes1, &f.PosostoDapanes2, &f.PosostoDapanes3}) {
             c->clear();
         }
         mSpaces.post();
@@ -218,10 +220,10 @@ void Computation::ComputeCommonShares() {
         const LD xcoef3 = f.XCoef3.asFloat();
         f.AreaKoin.clear();
         if (areaShares) {
-            const double s = held(((LD(f.AreaClear.asFloat()) *
-                                    (LD(mAcc.commonArea) / mAcc.weightedPrivateArea)) *
-                                   fcoef2) *
-                                  xcoef3);
+            const double s = held(
+                ((LD(f.AreaClear.asFloat()) * (LD(mAcc.commonArea) / mAcc.weightedPrivateArea)) *
+                 fcoef2) *
+                xcoef3);
             if (IsSignificant(s)) {
                 f.AreaKoin.setFloat(R2(s));
                 areaTarget = currentKey();
@@ -263,9 +265,9 @@ void Computation::ComputeGrossAndWeights() {
 
         // Future constructions bear no common share in their value.
         const double base = floor == kFutureFloor ? areaClear : m;
-        const double w = held((((LD(f.FCoef1.asFloat()) * base) * f.XCoef1.asFloat()) *
-                               f.XCoef2.asFloat()) *
-                              f.XCoef7.asFloat());
+        const double w =
+            held((((LD(f.FCoef1.asFloat()) * base) * f.XCoef1.asFloat()) * f.XCoef2.asFloat()) *
+                 f.XCoef7.asFloat());
         setRounded(f.DravinOikopedo, w);
         accumulate(mAcc.valueWeightTotal, w);
 

@@ -58,12 +58,10 @@ void install(TDravinDataT& data, Prompter& prompter, Table& spaces, const Table&
     auto f = std::make_shared<SpaceFields>(spaces);
     spaces.setFieldChangeHandler("AreaClear", [f](Field) { volumeRule(*f); });
     spaces.setFieldChangeHandler("Height", [f](Field) { volumeRule(*f); });
-    spaces.setFieldChangeHandler("IDfloor", [&data, &spaces, &floors, f](Field) {
-        floorRule(data, spaces, *f, floors);
-    });
-    spaces.setFieldChangeHandler("IDXoros", [&data, &spaces, &kinds, f](Field) {
-        kindRule(data, spaces, *f, kinds);
-    });
+    spaces.setFieldChangeHandler(
+        "IDfloor", [&data, &spaces, &floors, f](Field) { floorRule(data, spaces, *f, floors); });
+    spaces.setFieldChangeHandler(
+        "IDXoros", [&data, &spaces, &kinds, f](Field) { kindRule(data, spaces, *f, kinds); });
     // A key clash is the user's to correct; any other failure is reported as it is.
     spaces.onPostError = [&prompter](Table&, const std::exception& e) {
         if (dynamic_cast<const KeyViolationError*>(&e) == nullptr) {

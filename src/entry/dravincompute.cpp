@@ -6,11 +6,11 @@
 #include <cstdio>
 
 #include "entry/entryarguments.h"
-#include "settings/inifile.h"
 #include "entry/loadtimesettings.h"
-#include "settings/programdirectory.h"
-#include "entry/studytoopen.h"
 #include "entry/run.h"
+#include "entry/studytoopen.h"
+#include "settings/inifile.h"
+#include "settings/programdirectory.h"
 #include "ui/qtprompter.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "data/cp1253.h"
-#include "settings/programdirectory.h"
 #include "entry/studytoopen.h"
+#include "settings/programdirectory.h"
 
 namespace {
 

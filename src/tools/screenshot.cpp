@@ -10,19 +10,19 @@
 #include "data/tdravindatat.h"
 #include "entry/loadtimesettings.h"
 #include "entry/run.h"
-#include "ui/dialogs/tdravinembada.h"
-#include "ui/dialogs/tdravineqfloors.h"
-#include "ui/dialogs/tdravinmemo.h"
-#include "ui/dialogs/tdravinnames1.h"
-#include "ui/dialogs/tdravinlinespace.h"
 #include "reports/layouts/layoutfactory.h"
 #include "reports/layouts/tdravinreport00.h"
 #include "reports/preview/reportpreview.h"
+#include "reports/printsettings.h"
+#include "ui/dialogs/printsetup.h"
+#include "ui/dialogs/tdravinembada.h"
+#include "ui/dialogs/tdravineqfloors.h"
+#include "ui/dialogs/tdravinlinespace.h"
+#include "ui/dialogs/tdravinmemo.h"
+#include "ui/dialogs/tdravinnames1.h"
 #include "ui/dialogs/tdravinowners.h"
 #include "ui/dialogs/tdravinparam1.h"
 #include "ui/dialogs/tdravinparam2.h"
-#include "ui/dialogs/printsetup.h"
-#include "reports/printsettings.h"
 #include "ui/qtprompter.h"
 #include "ui/tdravinmain.h"
 #include "ui/tinfoform.h"
@@ -84,8 +84,7 @@ int main(int argc, char** argv) {
         save(owners, "owners");
         // The preview as it opens: the short (+) table on A4.
         const auto layout = dravin::createReportLayout(
-            main.data(), 1,
-            dravin::reportOptions(dravin::PrintSettings::instance(), false, 8.0f));
+            main.data(), 1, dravin::reportOptions(dravin::PrintSettings::instance(), false, 8.0f));
         dravin::ReportPreview preview(*layout, main.prompter(), &main);
         save(preview, "preview");
         wait.ShowInfo(0, 0, "Υπολογισμοί");

@@ -3,13 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QWindow>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMovie>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 #include "settings/programdirectory.h"
 

@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 
-#include "settings/programdirectory.h"
 #include "entry/studytoopen.h"
+#include "settings/programdirectory.h"
 
 #include <string>
 #include <vector>

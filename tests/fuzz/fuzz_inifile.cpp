@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "data/cp1253.h"
-#include "settings/inifile.h"
 #include "fuzzsupport.h"
+#include "settings/inifile.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "data/feedback.h"
-#include "fuzzsupport.h"
 #include "data/numbertext.h"
+#include "fuzzsupport.h"
 
 namespace {
 

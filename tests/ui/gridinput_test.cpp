@@ -95,8 +95,7 @@ struct LeaveCase {
     std::function<void(GridInputTest&, int row)> leave;
 };
 
-class LeaveEditedRowTest : public GridInputTest,
-                           public ::testing::WithParamInterface<LeaveCase> {};
+class LeaveEditedRowTest : public GridInputTest, public ::testing::WithParamInterface<LeaveCase> {};
 
 // Type a value, Tab to the next cell (its editor opens), then leave the row: the value
 // is on disk and the grid stands on a record the table stands on.
@@ -121,7 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LeaveCase{"Down", [](GridInputTest& t, int) { t.key(Qt::Key_Down); }},
         LeaveCase{"Up", [](GridInputTest& t, int) { t.key(Qt::Key_Up); }},
-        LeaveCase{"Return", [](GridInputTest& t, int) { t.key(Qt::Key_Return); t.key(Qt::Key_Down); }},
+        LeaveCase{"Return",
+                  [](GridInputTest& t, int) {
+                      t.key(Qt::Key_Return);
+                      t.key(Qt::Key_Down);
+                  }},
         LeaveCase{"ClickOtherRow",
                   [](GridInputTest& t, int row) { input::clickCell(t.grid(), row - 3, 1); }},
         LeaveCase{"NavigatorNext", [](GridInputTest& t, int) { input::click(t.button("nbNext")); }},
@@ -405,8 +408,9 @@ TEST_F(GridInputTest, PreviewOpensAtThePageWidth) {
     EXPECT_LE(pageWidth, room);
     EXPECT_LE(frame.width(), 1100);
     EXPECT_LE(frame.height(), 1000);
-    EXPECT_TRUE(work.contains(frame)) << work.width() << "x" << work.height() << " " << frame.x() << "," << frame.y() << " " << frame.width()
-                                      << "x" << frame.height();
+    EXPECT_TRUE(work.contains(frame))
+        << work.width() << "x" << work.height() << " " << frame.x() << "," << frame.y() << " "
+        << frame.width() << "x" << frame.height();
 }
 
 // The unlocked parameter dialogs: a typed coefficient, Tab, then a click on another row.

@@ -7,8 +7,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QRadioButton>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -32,8 +32,7 @@ void expectTitlesWhole(QTableView* grid, const std::string& where) {
     const QFontMetrics metrics(header->font());
     for (int c = 0; c < header->count(); ++c) {
         const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
-        EXPECT_LE(metrics.horizontalAdvance(title.trimmed()) + 2 * margin,
-                  header->sectionSize(c))
+        EXPECT_LE(metrics.horizontalAdvance(title.trimmed()) + 2 * margin, header->sectionSize(c))
             << where << " column " << c << " \"" << title.toStdString() << "\"";
     }
 }

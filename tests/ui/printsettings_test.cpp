@@ -11,14 +11,14 @@
 #include <ostream>
 #include <string>
 
-#include "reports/layouts/layoutfactory.h"
-#include "settings/programdirectory.h"
-#include "reports/layouts/tdravinreport00.h"
-#include "support/studyfixture.h"
 #include "data/numbertext.h"
+#include "reports/layouts/layoutfactory.h"
+#include "reports/layouts/tdravinreport00.h"
+#include "reports/printsettings.h"
+#include "settings/programdirectory.h"
+#include "support/studyfixture.h"
 #include "ui/dialogs/printsetup.h"
 #include "ui/dialogs/tdravinlinespace.h"
-#include "reports/printsettings.h"
 #include "ui/manualopener.h"
 #include "uifixture.h"
 
@@ -174,8 +174,7 @@ protected:
     PrintSettingsTest() { mData.OpenStudy(mStudiesDir, "T"); }
 
     double printedSize(const PrintSettings& settings, int code) {
-        const auto layout =
-            createReportLayout(mData, code, reportOptions(settings, false, 8.0f));
+        const auto layout = createReportLayout(mData, code, reportOptions(settings, false, 8.0f));
         return layout->report().font().pointSizeF();
     }
 };

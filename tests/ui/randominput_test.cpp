@@ -27,9 +27,9 @@
 #include "data/tdravindatat.h"
 #include "inputdriver.h"
 #include "ui/dialogs/tdravinowners.h"
-#include "ui/qtprompter.h"
 #include "ui/dialogs/tdravinparam1.h"
 #include "ui/dialogs/tdravinparam2.h"
+#include "ui/qtprompter.h"
 #include "uifixture.h"
 
 namespace dravin::test {
@@ -67,13 +67,13 @@ public slots:
     void open(const QUrl&) {}
 };
 
-const Qt::Key kKeys[] = {Qt::Key_Tab,  Qt::Key_Backtab, Qt::Key_Down,     Qt::Key_Up,
-                         Qt::Key_Return, Qt::Key_Escape, Qt::Key_Right,   Qt::Key_Left,
-                         Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home, Qt::Key_End,
-                         Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Space, Qt::Key_F2,
+const Qt::Key kKeys[] = {Qt::Key_Tab,       Qt::Key_Backtab, Qt::Key_Down,  Qt::Key_Up,
+                         Qt::Key_Return,    Qt::Key_Escape,  Qt::Key_Right, Qt::Key_Left,
+                         Qt::Key_Backspace, Qt::Key_Delete,  Qt::Key_Home,  Qt::Key_End,
+                         Qt::Key_PageDown,  Qt::Key_PageUp,  Qt::Key_Space, Qt::Key_F2,
                          Qt::Key_Insert};
-const char* const kTexts[] = {"1",   "25",  "3.5", "77.25", "0",  "-4",        "9999999",
-                              "abc", "ΑΒΓ", "12,5", " ",    "1e9", "ΚΑΤΑΣΤΗΜΑ", "0.001"};
+const char* const kTexts[] = {"1",   "25",  "3.5",  "77.25", "0",   "-4",        "9999999",
+                              "abc", "ΑΒΓ", "12,5", " ",     "1e9", "ΚΑΤΑΣΤΗΜΑ", "0.001"};
 
 // The records of a table as its rows hold them.
 std::vector<std::vector<Value>> records(const Table& t) {
@@ -138,7 +138,10 @@ protected:
             QWidget* focus = QApplication::focusWidget();
             const Qt::Key k = kKeys[mRandom() % std::size(kKeys)];
             const bool shift = mRandom() % 8 == 0;
-            note(QString("key %1%2 on %3").arg(shift ? "shift+" : "").arg(int(k), 0, 16).arg(nameOf(focus ? focus : window)));
+            note(QString("key %1%2 on %3")
+                     .arg(shift ? "shift+" : "")
+                     .arg(int(k), 0, 16)
+                     .arg(nameOf(focus ? focus : window)));
             QTest::keyClick(focus ? focus : window, k, shift ? Qt::ShiftModifier : Qt::NoModifier);
         } else if (kind < 6) {
             QWidget* focus = QApplication::focusWidget();
@@ -169,8 +172,8 @@ protected:
     // Every posted record of the five study tables is on disk, and the study opens.
     void checkEverythingPostedIsStored() {
         TDravinDataT& data = mMain->data();
-        for (Table* t : {&data.DravinT, &data.FloorT, &data.XorosT, &data.OwnersT,
-                         &data.GenDataT}) {
+        for (Table* t :
+             {&data.DravinT, &data.FloorT, &data.XorosT, &data.OwnersT, &data.GenDataT}) {
             if (!t->isOpen()) {
                 continue;
             }
@@ -220,8 +223,8 @@ TEST_P(RandomInputTest, NothingCrashesAndNothingPostedIsLost) {
     kinds.setPrompter(&mAnswers);
     kinds.SelectTable(true);
     TDravinOwners owners(mMain->data(), mAnswers, mMain.get());
-    const std::vector<QWidget*> ours = {mMain.get(), mMain.get(), mMain.get(), &floors, &kinds,
-                                        &owners};
+    const std::vector<QWidget*> ours = {mMain.get(), mMain.get(), mMain.get(),
+                                        &floors,     &kinds,      &owners};
 
     // Each action is a timer of its own, set before the action runs, so that the actions
     // go on inside every modal loop an action opens, as a person's would. At the end

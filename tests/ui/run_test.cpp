@@ -9,8 +9,8 @@
 #include "data/cp1253.h"
 #include "data/studyfiles.h"
 #include "data/tdravindatat.h"
-#include "settings/inifile.h"
 #include "reports/printsettings.h"
+#include "settings/inifile.h"
 #include "uifixture.h"
 
 namespace dravin::test {

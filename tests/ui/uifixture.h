@@ -14,11 +14,11 @@
 
 #include "data/feedback.h"
 #include "data/table.h"
+#include "entry/helpsystem.h"
 #include "entry/run.h"
 #include "support/scriptedprompter.h"
 #include "support/tempdir.h"
 #include "ui/filechooser.h"
-#include "entry/helpsystem.h"
 #include "ui/tdravinmain.h"
 
 class QDialog;

@@ -1,5 +1,6 @@
 #include "reports/preview/reportpreview.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -11,7 +12,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QEvent>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -79,13 +79,16 @@ ReportPreview::ReportPreview(TDravinReport00& layout, Prompter& prompter, QWidge
           [this] { setZoom(shownDotsPerInch() / 1.25); });
     glyph("ZoomIn", QStringLiteral("+"), QStringLiteral("μεγέθυνση"),
           [this] { setZoom(shownDotsPerInch() * 1.25); });
-    glyph("PageWidth", QStringLiteral("↔"), QStringLiteral("πλάτος σελίδας"), [this] { setZoom(0); });
+    glyph("PageWidth", QStringLiteral("↔"), QStringLiteral("πλάτος σελίδας"),
+          [this] { setZoom(0); });
     bar->addSpacing(12);
     button("Print", QStringLiteral("Εκτύπωση…"), [this] { printClick(); });
-    button("SavePdf", QStringLiteral("PDF…"), [this] { savePdfClick(); })
-        ->setToolTip(QStringLiteral("αποθήκευση ως PDF"));
-    button("SavePng", QStringLiteral("PNG…"), [this] { savePngClick(); })
-        ->setToolTip(QStringLiteral("αποθήκευση ως εικόνες PNG"));
+    button("SavePdf", QStringLiteral("PDF…"), [this] {
+        savePdfClick();
+    })->setToolTip(QStringLiteral("αποθήκευση ως PDF"));
+    button("SavePng", QStringLiteral("PNG…"), [this] {
+        savePngClick();
+    })->setToolTip(QStringLiteral("αποθήκευση ως εικόνες PNG"));
     mNextButton = bar->count();
     bar->addStretch();
     button("Close", QStringLiteral("Κλείσιμο"), [this] { accept(); });
@@ -123,8 +126,10 @@ void ReportPreview::fitIntoScreen() {
     const QSize room = QSize(1100, 1000).boundedTo(work.size()) - frame;
     resize(size().boundedTo(room.expandedTo(minimumSizeHint())));
     QRect placed = frameGeometry();
-    placed.moveLeft(std::clamp(placed.left(), work.left(), std::max(work.left(), work.right() - placed.width() + 1)));
-    placed.moveTop(std::clamp(placed.top(), work.top(), std::max(work.top(), work.bottom() - placed.height() + 1)));
+    placed.moveLeft(std::clamp(placed.left(), work.left(),
+                               std::max(work.left(), work.right() - placed.width() + 1)));
+    placed.moveTop(std::clamp(placed.top(), work.top(),
+                              std::max(work.top(), work.bottom() - placed.height() + 1)));
     move(placed.topLeft());
 }
 

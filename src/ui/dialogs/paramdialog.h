@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "data/commandrunner.h"
-#include "ui/history/historystage.h"
 #include "ui/dialogs/tformlockclosehelplow.h"
+#include "ui/history/historystage.h"
 #include "ui/recordnavigator.h"
 
 class QTableView;

@@ -7,8 +7,8 @@
 #include <QPrinterInfo>
 
 #include "data/feedback.h"
-#include "ui/dialogs/tdravinlinespace.h"
 #include "reports/printsettings.h"
+#include "ui/dialogs/tdravinlinespace.h"
 
 namespace dravin {
 
