@@ -132,12 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, NavigatorTest,
 class CommandErrorTest : public ProgramFixture {
 protected:
     CommandErrorTest() {
-        start(standalone());
-        loadDemoStudy();
-        mMain->show();
-        QApplication::setActiveWindow(mMain.get());
-        grid()->setFocus();
-        input::settle();
+        showDemoWindow();
         mRow = spaceAfterTwin(spaces());
     }
     Table& spaces() { return mMain->data().DravinT; }

@@ -59,12 +59,7 @@ int rowOfKey(const Table& spaces, const std::string& key) {
 class GridInputTest : public ProgramFixture {
 public:
     GridInputTest() {
-        start(standalone());
-        loadDemoStudy();
-        mMain->show();
-        QApplication::setActiveWindow(mMain.get());
-        grid()->setFocus();
-        input::settle();
+        showDemoWindow();
         mRow = spaceAfterTwin(spaces());
         mKey = keyOf(spaces(), mRow);
     }

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTableView>
 #include <QTimer>
 #include <QWidget>
 #include <fstream>
 
 #include "data/cp1253.h"
 #include "data/exchangefile.h"
+#include "inputdriver.h"
 #include "support/studyfixture.h"
 #include "ui/dialogs/tdravinparam1.h"
 #include "ui/dialogs/tdravinparam2.h"
@@ -150,6 +152,15 @@ void ProgramFixture::loadDemoStudy() {
     // The demo study is where the window's history starts.
     mMain->history().closeStep();
     mMain->history().clear();
+}
+
+void ProgramFixture::showDemoWindow() {
+    start(standalone());
+    loadDemoStudy();
+    mMain->show();
+    QApplication::setActiveWindow(mMain.get());
+    mMain->grid(1)->setFocus();
+    input::settle();
 }
 
 std::unique_ptr<ParamDialog> ProgramFixture::openParameters(bool floors, bool study) {

@@ -85,6 +85,8 @@ protected:
     void finish();  // releases the main window
     // Replaces the open study's records by the demo study's.
     void loadDemoStudy();
+    // A standalone window on the demo study, shown and active, its first grid in focus.
+    void showDemoWindow();
     // A parameter dialog on the floors or the space kinds, of the study or the masters,
     // with its messages scripted.
     std::unique_ptr<ParamDialog> openParameters(bool floors, bool study);

@@ -26,12 +26,7 @@ constexpr int kAreaColumn = 5;
 class UndoTest : public ProgramFixture {
 public:
     UndoTest() {
-        start(standalone());
-        loadDemoStudy();
-        mMain->show();
-        QApplication::setActiveWindow(mMain.get());
-        grid()->setFocus();
-        input::settle();
+        showDemoWindow();
         mRow = spaceAfterTwin(spaces());
     }
 
