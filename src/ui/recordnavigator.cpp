@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QToolButton>
+#include <functional>
 
 #include "data/commandrunner.h"
 #include "data/feedback.h"
@@ -53,7 +54,9 @@ RecordNavigator::RecordNavigator(CommandRunner& commands, QWidget* parent)
                     return;
                 }
                 if (op) {
-                    (mTable->*op)();
+                    // std::invoke, not (mTable->*op)(): GCC 12's vptr check misreads the
+                    // latter inside a lambda and reports a valid navigator.
+                    std::invoke(op, *mTable);
                 } else {
                     removeRecord();
                 }

@@ -372,7 +372,7 @@ void TDravinMain::buildMenu() {
                 handler = &TDravinMain::Print03Click;
             }
             connect(item, &QAction::triggered, this,
-                    [this, item, handler] { (this->*handler)(item); });
+                    [this, item, handler] { std::invoke(handler, this, item); });
         }
         addItem(m, preview ? "Ne25" : "N25", "Γραμματοσειρά εκτύπωσης",
                 [this] { choosePrintFont(this, PrintSettings::instance()); });
