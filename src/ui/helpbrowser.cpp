@@ -23,7 +23,8 @@ QTextBrowser* browserFor(QWidget* owner) {
     browser->setWindowFlag(Qt::Window);
     browser->setAttribute(Qt::WA_DeleteOnClose);
     browser->setOpenExternalLinks(true);
-    browser->resize(720, 560);
+    // Wide enough for the pictures of the main window at its designed size.
+    browser->resize(820, 640);
     QObject::connect(browser, &QTextBrowser::sourceChanged, browser, [browser] {
         browser->setWindowTitle("Βοήθεια - " + browser->documentTitle());
     });
