@@ -371,6 +371,7 @@ void TDravinMain::buildMenu() {
             } else if (number != "20" && number != "30") {
                 handler = &TDravinMain::Print03Click;
             }
+            // std::invoke, as in the navigator: GCC 12's vptr check misreads (this->*handler).
             connect(item, &QAction::triggered, this,
                     [this, item, handler] { std::invoke(handler, this, item); });
         }
