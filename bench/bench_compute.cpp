@@ -17,9 +17,9 @@
 
 #include "compute/computation.h"
 #include "compute/entryrules.h"
-#include "data/studyfiles.h"
-#include "data/tabledefinitions.h"
-#include "data/tdravindatat.h"
+#include "study/studyfiles.h"
+#include "study/tabledefinitions.h"
+#include "study/tdravindatat.h"
 
 namespace {
 

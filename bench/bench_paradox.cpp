@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "data/paradox/paradoxconversion.h"
+#include "import/paradox/paradoxconversion.h"
 #include "support/paradoxsample.h"
 #include "support/paradoxwriter.h"
 

@@ -13,10 +13,10 @@
 #include <map>
 #include <string>
 
-#include "data/studyfiles.h"
-#include "data/table.h"
-#include "data/tabledefinitions.h"
-#include "data/tdravindatat.h"
+#include "engine/table.h"
+#include "study/studyfiles.h"
+#include "study/tabledefinitions.h"
+#include "study/tdravindatat.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ void BM_SuspendedPosts10k(benchmark::State& state) {
     spaces.open();
     double area = 1.0;
     for (auto _ : state) {
-        TableTransaction writes(spaces);
+        TableWriteGroup writes(spaces);
         DisplaySuspension suspended(spaces);
         for (spaces.first(); !spaces.eof(); spaces.next()) {
             spaces.edit();

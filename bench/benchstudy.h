@@ -10,8 +10,8 @@
 
 #include <sqlite3.h>
 
-#include "data/studyfiles.h"
-#include "data/table.h"
+#include "engine/table.h"
+#include "study/studyfiles.h"
 
 namespace dravin::bench {
 

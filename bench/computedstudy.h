@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "base/feedback.h"
 #include "benchstudy.h"
 #include "compute/computation.h"
-#include "data/cp1253.h"
-#include "data/feedback.h"
-#include "data/tabledefinitions.h"
-#include "data/tdravindatat.h"
+#include "study/tabledefinitions.h"
+#include "study/tdravindatat.h"
+#include "text/cp1253.h"
 
 namespace dravin::bench {
 

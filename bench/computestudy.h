@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "base/feedback.h"
 #include "benchstudy.h"
 #include "compute/entryrules.h"
-#include "data/feedback.h"
-#include "data/tabledefinitions.h"
-#include "data/tdravindatat.h"
+#include "study/tabledefinitions.h"
+#include "study/tdravindatat.h"
 
 namespace dravin::bench {
 

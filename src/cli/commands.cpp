@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "cli/commands.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -11,21 +11,19 @@
 #include <map>
 #include <ostream>
 
-#include "arguments.h"
-#include "compute/computation.h"
-#include "compute/entryrules.h"
-#include "compute/floorrepetition.h"
-#include "data/errors.h"
-#include "data/exchangefile.h"
-#include "data/paradox/paradoxconversion.h"
-#include "data/studyfiles.h"
-#include "data/tdravindatat.h"
+#include "base/errors.h"
+#include "cli/arguments.h"
 #include "import/berokimport.h"
+#include "import/paradox/paradoxconversion.h"
 #include "reports/engine/reportrenderer.h"
 #include "reports/layouts/layoutfactory.h"
 #include "reports/layouts/tdravinreport00.h"
 #include "reports/layouts/tdravinreport06.h"
 #include "reports/workbook/tableworkbook.h"
+#include "session/studysession.h"
+#include "study/exchangefile.h"
+#include "study/studyfiles.h"
+#include "study/tdravindatat.h"
 
 namespace dravin::cli {
 namespace {
@@ -60,69 +58,20 @@ void requireStudy(const StudyArgs& s) {
     }
 }
 
-// Opens the master tables when their directory exists, as a run of the program does.
-void openMasters(TDravinDataT& data, const std::filesystem::path& dataDir) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(dataDir, ec)) {
-        data.OpenParameterTables(dataDir);
-    }
-}
-
-// Makes the study current: its marker, the master tables, then the study itself,
-// creating whatever is missing.
-void openStudy(TDravinDataT& data, const StudyArgs& s) {
-    requireDirectory(s.studiesDir);
-    if (!studyExists(s.studiesDir, s.study)) {
-        requireUsableStudyName(s.studiesDir, s.study);
-    }
-    // Tables of the older program are converted only when asked.
-    if (ParadoxConversion::forStudy(s.studiesDir, s.study).needed()) {
+// Tables of the older program are converted only when asked.
+void refuseOlderTables(const StudyArgs& s) {
+    if (StudySession::keptByOlderProgram(s.studiesDir, s.study)) {
         throw IoError("The study " + s.study + " in " + s.studiesDir.string() +
                       " was kept by the older program; convert it first with convert-paradox.");
     }
-    writeStudyMarker(s.studiesDir, s.study);
-    openMasters(data, s.dataDir);
-    data.OpenStudy(s.studiesDir, s.study);
-}
-
-// A new study without the master tables starts with empty floors and kinds.
-void noteMissingMasters(const TDravinDataT& data, const StudyArgs& s, std::ostream& out) {
-    if (!data.FloorTo.isOpen()) {
-        out << "The master tables were not found in " << s.dataDir.string()
-            << "; the floor and kind tables of " << s.study << " start empty.\n";
+    std::error_code ec;
+    if (std::filesystem::is_directory(s.dataDir, ec) &&
+        ParadoxConversion::forMasters(s.dataDir).needed()) {
+        throw IoError("The master tables in " + s.dataDir.string() +
+                      " were kept by the older program; convert them first with "
+                      "convert-paradox --data-dir.");
     }
 }
-
-// Removes a study that a failed command created, so that a failure leaves nothing
-// behind; a study that existed before is left alone.
-class NewStudyGuard {
-public:
-    NewStudyGuard(TDravinDataT& data, const StudyArgs& s)
-        : mData(data), mStudy(s), mExisted(studyExists(s.studiesDir, s.study)) {}
-    ~NewStudyGuard() {
-        if (mDone || mExisted) {
-            return;
-        }
-        try {
-            for (Table* t : mData.workingSet()) {
-                t->close();
-            }
-            mData.DeleteStudy(mStudy.studiesDir, mStudy.study);
-            std::filesystem::remove(studyMarkerPath(mStudy.studiesDir, mStudy.study));
-        } catch (...) {
-            // The command's own error is the one to report.
-        }
-    }
-    NewStudyGuard(const NewStudyGuard&) = delete;
-    NewStudyGuard& operator=(const NewStudyGuard&) = delete;
-    void done() noexcept { mDone = true; }
-
-private:
-    TDravinDataT& mData;
-    const StudyArgs& mStudy;
-    bool mExisted;
-    bool mDone = false;
-};
 
 // Keeps what the entry rules would tell the user, for the one line on stderr.
 class MessagePrompter final : public Prompter {
@@ -144,38 +93,81 @@ private:
     std::string mMessage;
 };
 
-// The study with the entry rules attached, as the program works on it.
-struct WorkingStudy {
-    TDravinDataT data;
-    MessagePrompter prompter;
-    SilentFeedback silent;
+// The study as the program works on it: the session over its tables, the master tables
+// open when their directory exists. A study this command made and then failed on is
+// removed again, so that a failure leaves nothing behind.
+class WorkingStudy {
+public:
+    enum class Need { Existing, MayBeNew };
 
-    WorkingStudy(const StudyArgs& s) {
-        requireStudy(s);
-        openStudy(data, s);
-        installEntryRules(data, prompter);
-    }
-    // A study never computed has no grand total row; the tables need one.
-    void computeIfNeverComputed() {
-        Table& spaces = data.DravinT;
-        if (!spaces.findKey({Value::integer(110), Value::integer(991)})) {
-            spaces.first();
-            run([&] { ComputeAll(data, silent); });
+    WorkingStudy(const StudyArgs& s, Need need) : mArgs(s) {
+        if (need == Need::Existing) {
+            requireStudy(s);
+        } else {
+            requireDirectory(s.studiesDir);
         }
-        spaces.first();
+        refuseOlderTables(s);
+        mSession.openMasters(s.dataDir);
+        mSession.open(s.studiesDir, s.study);
+    }
+    ~WorkingStudy() {
+        if (!mDone) {
+            mSession.discardNew();
+        }
+    }
+    WorkingStudy(const WorkingStudy&) = delete;
+    WorkingStudy& operator=(const WorkingStudy&) = delete;
+
+    // The command succeeded: what it made stays.
+    void done() noexcept { mDone = true; }
+    StudySession& session() noexcept { return mSession; }
+    TDravinDataT& data() noexcept { return mSession.data(); }
+
+    // A new study without the master tables starts with empty floors and kinds.
+    void noteMissingMasters(std::ostream& out) {
+        if (mSession.openedNew() && !data().FloorTo.isOpen()) {
+            out << "The master tables were not found in " << mArgs.dataDir.string()
+                << "; the floor and kind tables of " << mArgs.study << " start empty.\n";
+        }
     }
     // Runs an operation; a refusal the rules explained becomes that explanation.
     template <typename F>
-    void run(F operation) {
+    auto run(F operation) {
         try {
-            operation();
+            return operation();
         } catch (const AbortError&) {
-            if (prompter.message().empty()) {
+            if (mPrompter.message().empty()) {
                 throw;
             }
-            throw Error(prompter.message());
+            throw Error(mPrompter.message());
         }
     }
+
+    // The rule of every output of the shares: computed first (from the first record)
+    // unless --no-compute, which is then said in one line on stderr.
+    void computeBeforeOutput(const Arguments& a, Context& ctx) {
+        const bool automatic = !a.flag("no-compute");
+        if (!automatic && !hasGrandTotal()) {
+            throw Error("The study " + mArgs.study +
+                        " was never computed; leave out --no-compute or run compute first.");
+        }
+        data().DravinT.first();
+        if (run([&] { return mSession.computeBeforeOutput(automatic); })) {
+            ctx.err << "dravin-cli: the shares were not computed for this output and may not "
+                       "match the data.\n";
+        }
+        data().DravinT.first();
+    }
+
+private:
+    bool hasGrandTotal() {
+        return data().DravinT.findKey({Value::integer(110), Value::integer(991)});
+    }
+
+    const StudyArgs& mArgs;
+    MessagePrompter mPrompter;
+    StudySession mSession{mPrompter};
+    bool mDone = false;
 };
 
 std::int32_t parseInteger(const std::string& text, const std::string& what) {
@@ -190,22 +182,17 @@ std::int32_t parseInteger(const std::string& text, const std::string& what) {
 void cmdNew(const Arguments& a, Context& ctx) {
     a.expectPositional(0, "no further words");
     const StudyArgs s = studyArgs(a, ctx);
-    TDravinDataT data;
-    const bool existed = studyExists(s.studiesDir, s.study);
-    NewStudyGuard guard(data, s);
-    openStudy(data, s);
-    guard.done();
-    if (!existed) {
-        noteMissingMasters(data, s, ctx.out);
-    }
+    WorkingStudy study(s, WorkingStudy::Need::MayBeNew);
+    study.done();
+    study.noteMissingMasters(ctx.out);
     ctx.out << "Study " << s.study << " is ready in directory " << s.studiesDir.string() << "\n";
 }
 
 void cmdCompute(const Arguments& a, Context& ctx) {
     a.expectPositional(0, "no further words");
     const StudyArgs s = studyArgs(a, ctx);
-    WorkingStudy study(s);
-    Table& spaces = study.data.DravinT;
+    WorkingStudy study(s, WorkingStudy::Need::Existing);
+    Table& spaces = study.data().DravinT;
     spaces.first();
     if (const auto at = a.option("at")) {
         // FLOOR,KIND,NUMBER; an empty part is blank.
@@ -222,7 +209,7 @@ void cmdCompute(const Arguments& a, Context& ctx) {
             throw Error("The study has no record " + *at + ".");
         }
     }
-    study.run([&] { ComputeAll(study.data, study.silent); });
+    study.run([&] { study.session().compute(); });
     ctx.out << "Computed " << s.study << ": " << spaces.recordCount() << " records.\n";
 }
 
@@ -299,7 +286,7 @@ void cmdReport(const Arguments& a, Context& ctx) {
 
     requireTargetDirectory(pdf ? *pdf : *png);
 
-    WorkingStudy study(s);
+    WorkingStudy study(s, WorkingStudy::Need::Existing);
     ensureGuiApplication();
     if (const auto font = a.option("font")) {
         const QString used = QFontInfo(options.printFont).family();
@@ -309,10 +296,10 @@ void cmdReport(const Arguments& a, Context& ctx) {
                     << " instead.\n";
         }
     }
-    study.computeIfNeverComputed();
+    study.computeBeforeOutput(a, ctx);
     const std::unique_ptr<TDravinReport00> layout =
-        owners ? std::make_unique<TDravinReport06>(study.data, options)
-               : createReportLayout(study.data, code, options);
+        owners ? std::make_unique<TDravinReport06>(study.data(), options)
+               : createReportLayout(study.data(), code, options);
     const ReportRenderer renderer(layout->generate());
     if (pdf) {
         renderer.writePdf(QString::fromStdString(*pdf), layout->title());
@@ -331,8 +318,9 @@ void cmdReport(const Arguments& a, Context& ctx) {
 
 void cmdShow(const Arguments& a, Context& ctx) {
     a.expectPositional(0, "no further words");
-    WorkingStudy study(studyArgs(a, ctx));
-    printSpaces(study.data, ctx.out);
+    const StudyArgs s = studyArgs(a, ctx);
+    WorkingStudy study(s, WorkingStudy::Need::Existing);
+    printSpaces(study.data(), ctx.out);
 }
 
 void cmdRepeatFloor(const Arguments& a, Context& ctx) {
@@ -340,43 +328,48 @@ void cmdRepeatFloor(const Arguments& a, Context& ctx) {
     const int source = parseInteger(a.positional()[0], "SOURCE");
     const int target = parseInteger(a.positional()[1], "TARGET");
     const StudyArgs s = studyArgs(a, ctx);
-    WorkingStudy study(s);
-    const int before = study.data.DravinT.recordCount();
-    study.run([&] { RepeatFloor(study.data, source, target); });
+    WorkingStudy study(s, WorkingStudy::Need::Existing);
+    const int before = study.data().DravinT.recordCount();
+    study.run([&] { study.session().repeatFloor(source, target); });
     ctx.out << "Repeated floor " << source << " onto floor " << target << ": "
-            << study.data.DravinT.recordCount() - before << " spaces added.\n";
+            << study.data().DravinT.recordCount() - before << " spaces added.\n";
 }
 
 void cmdExport(const Arguments& a, Context& ctx) {
     a.expectPositional(0, "no further words");
     const StudyArgs s = studyArgs(a, ctx);
     const std::string format = a.required("format");
-    if (format == "xlsx") {
-        if (!a.option("o")) {
-            throw UsageError("--format xlsx writes a file: give -o FILE");
-        }
-        const std::string file = *a.option("o");
-        requireTargetDirectory(file);
-        WorkingStudy study(s);
-        study.computeIfNeverComputed();
-        writeTableWorkbook(study.data, file);
-        ctx.out << "Wrote the table of " << s.study << " to " << file << "\n";
-        return;
-    }
-    if (format != "json" && format != "csv") {
+    if (format != "json" && format != "csv" && format != "xlsx") {
         throw UsageError("--format is json, csv or xlsx");
     }
-    requireStudy(s);
-    TDravinDataT data;
-    openStudy(data, s);
+    const auto file = a.option("o");
+    if (format == "xlsx" && !file) {
+        throw UsageError("--format xlsx writes a file: give -o FILE");
+    }
+    if (format == "json" && a.flag("no-compute")) {
+        throw UsageError("--no-compute is for csv and xlsx: json is the study as it stands");
+    }
+    if (file) {
+        requireTargetDirectory(*file);
+    }
+    WorkingStudy study(s, WorkingStudy::Need::Existing);
+    // The exchange file is a copy of the study as it stands; the others show its shares.
+    if (format != "json") {
+        study.computeBeforeOutput(a, ctx);
+    }
+    if (format == "xlsx") {
+        writeTableWorkbook(study.data(), *file);
+        ctx.out << "Wrote the table of " << s.study << " to " << *file << "\n";
+        return;
+    }
     const auto write = [&](std::ostream& out) {
         if (format == "json") {
-            exportStudyJson(data, out);
+            exportStudyJson(study.data(), out);
         } else {
-            exportSpacesCsv(data, out);
+            exportSpacesCsv(study.data(), out);
         }
     };
-    if (const auto file = a.option("o")) {
+    if (file) {
         std::ofstream out(*file, std::ios::binary | std::ios::trunc);
         if (!out) {
             throw IoError("Cannot create the file " + *file + ".");
@@ -399,11 +392,9 @@ void cmdLoad(const Arguments& a, Context& ctx) {
     if (!in) {
         throw IoError("Cannot read the file " + file + ".");
     }
-    TDravinDataT data;
-    NewStudyGuard guard(data, s);
-    openStudy(data, s);
-    loadStudyJson(data, in);
-    guard.done();
+    WorkingStudy study(s, WorkingStudy::Need::MayBeNew);
+    loadStudyJson(study.data(), in);
+    study.done();
     ctx.out << "Loaded " << file << " into " << s.study << ".\n";
 }
 
@@ -415,9 +406,10 @@ void cmdSaveAs(const Arguments& a, Context& ctx) {
     target.study = a.required("to-study");
     requireStudy(source);
     requireDirectory(target.studiesDir);
-    TDravinDataT data;
-    openMasters(data, source.dataDir);
-    data.SaveStudyAs(source.studiesDir, source.study, target.studiesDir, target.study);
+    MessagePrompter prompter;
+    StudySession session(prompter);
+    session.openMasters(source.dataDir);
+    session.data().SaveStudyAs(source.studiesDir, source.study, target.studiesDir, target.study);
     ctx.out << "Saved " << source.study << " as " << target.study << " in "
             << target.studiesDir.string() << ".\n";
 }
@@ -426,28 +418,20 @@ void cmdDelete(const Arguments& a, Context& ctx) {
     a.expectPositional(0, "no further words");
     const StudyArgs s = studyArgs(a, ctx);
     requireStudy(s);
-    std::error_code ec;
-    std::filesystem::remove(studyMarkerPath(s.studiesDir, s.study), ec);
-    if (ec) {
-        throw IoError("Cannot delete the study file " +
-                      studyMarkerPath(s.studiesDir, s.study).string() + ": " + ec.message() + ".");
-    }
-    TDravinDataT data;
-    data.DeleteStudy(s.studiesDir, s.study);
+    MessagePrompter prompter;
+    StudySession session(prompter);
+    session.remove(s.studiesDir, s.study);
     ctx.out << "Deleted " << s.study << " from " << s.studiesDir.string() << ".\n";
 }
 
 void cmdInitParams(const Arguments& a, Context& ctx) {
     a.expectPositional(0, "no further words");
     const StudyArgs s = studyArgs(a, ctx);
-    requireStudy(s);
-    TDravinDataT data;
-    openStudy(data, s);
-    if (!data.FloorTo.isOpen()) {
+    WorkingStudy study(s, WorkingStudy::Need::Existing);
+    if (!study.data().FloorTo.isOpen()) {
         throw IoError("The data directory " + s.dataDir.string() + " does not exist.");
     }
-    data.InitFloorParameters();
-    data.InitXorosParameters();
+    study.session().initParameters();
     ctx.out << "Parameters of " << s.study << " initialised from " << s.dataDir.string() << ".\n";
 }
 
@@ -456,12 +440,11 @@ void cmdImportBerok(const Arguments& a, Context& ctx) {
     a.expectPositional(0, "no further words");
     const StudyArgs s = studyArgs(a, ctx);
     const std::filesystem::path from = a.option("from").value_or(s.studiesDir.string());
-    WorkingStudy study(s);
-    BerokImport import(study.data);
-    import.OpenBerokTable(from);
-    study.run([&] { import.ImportBerokSpaces(); });
-    ctx.out << "Imported " << study.data.DravinT.recordCount() << " spaces from "
-            << import.BerokT.filePath().string() << " into " << s.study << ".\n";
+    WorkingStudy study(s, WorkingStudy::Need::Existing);
+    study.session().openSiblingTable(from);
+    study.run([&] { study.session().importSpaces(); });
+    ctx.out << "Imported " << study.data().DravinT.recordCount() << " spaces from "
+            << study.session().berok().BerokT.filePath().string() << " into " << s.study << ".\n";
 }
 
 // Converts the tables of the older program: those of a study, or the master tables of a
@@ -513,7 +496,9 @@ const std::map<std::string, Command>& commands() {
         {"export",
          {{"studies-dir", "study", "data-dir", "format", "o"},
           cmdExport,
-          "export --studies-dir S --study N --format json|csv [-o FILE] | --format xlsx -o FILE"}},
+          "export --studies-dir S --study N --format json|csv [-o FILE] | --format xlsx -o FILE "
+          "[--no-compute]",
+          {"no-compute"}}},
         {"load", {kStudyOptions, cmdLoad, "load --studies-dir S --study N FILE [--data-dir D]"}},
         {"save-as",
          {{"studies-dir", "study", "data-dir", "to-dir", "to-study"},
@@ -530,8 +515,8 @@ const std::map<std::string, Command>& commands() {
           cmdReport,
           "report --studies-dir S --study N (--variant CODE | --owners) (--pdf FILE | --png "
           "PREFIX) "
-          "[--font NAME] [--font-size PT] [--line-spacing MM]",
-          {"owners"}}},
+          "[--font NAME] [--font-size PT] [--line-spacing MM] [--no-compute]",
+          {"owners", "no-compute"}}},
         {"show", {kStudyOptions, cmdShow, "show --studies-dir S --study N"}},
         {"repeat-floor",
          {kStudyOptions, cmdRepeatFloor, "repeat-floor --studies-dir S --study N SOURCE TARGET"}},

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "arguments.h"
-#include "commands.h"
-#include "data/errors.h"
+#include "base/errors.h"
+#include "base/log.h"
+#include "cli/arguments.h"
+#include "cli/commands.h"
 #include "settings/programdirectory.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         std::cerr << "dravin-cli: the operation was cancelled.\n";
         return 1;
     } catch (const std::exception& e) {
+        dravin::log::write(("dravin-cli " + command).c_str(), e.what());
         std::cerr << "dravin-cli: " << e.what() << '\n';
         return 1;
     }

@@ -1,8 +1,8 @@
-#include "coefficients.h"
+#include "compute/coefficients.h"
 
 #include <string>
 
-#include "data/table.h"
+#include "engine/table.h"
 
 namespace dravin {
 namespace {

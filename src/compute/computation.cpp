@@ -1,15 +1,16 @@
-#include "computation.h"
+#include "compute/computation.h"
 
 #include <vector>
 
-#include "coefficients.h"
-#include "data/errors.h"
-#include "data/feedback.h"
-#include "data/studychange.h"
-#include "data/tabledefinitions.h"
-#include "data/tdravindatat.h"
-#include "numeric.h"
-#include "spacefields.h"
+#include "base/errors.h"
+#include "base/feedback.h"
+#include "base/log.h"
+#include "compute/coefficients.h"
+#include "compute/numeric.h"
+#include "compute/spacefields.h"
+#include "study/studychange.h"
+#include "study/tabledefinitions.h"
+#include "study/tdravindatat.h"
 
 namespace dravin {
 namespace {
@@ -411,6 +412,7 @@ void computeSuspended(TDravinDataT& data) {
                     t.first();
                 }
             } catch (...) {
+                log::dropped("computation", __func__);
             }
         }
     } returnToStart{spaces, startKey, onRecord, spaces.bookmark()};

@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "data/table.h"
+#include "engine/table.h"
 
 namespace dravin {
 

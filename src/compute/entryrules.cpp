@@ -1,11 +1,11 @@
-#include "entryrules.h"
+#include "compute/entryrules.h"
 
-#include "coefficients.h"
-#include "data/errors.h"
-#include "data/feedback.h"
-#include "data/tdravindatat.h"
-#include "numeric.h"
-#include "spacefields.h"
+#include "base/errors.h"
+#include "base/feedback.h"
+#include "compute/coefficients.h"
+#include "compute/numeric.h"
+#include "compute/spacefields.h"
+#include "study/tdravindatat.h"
 
 #include <memory>
 

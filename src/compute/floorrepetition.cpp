@@ -1,12 +1,12 @@
-#include "floorrepetition.h"
+#include "compute/floorrepetition.h"
 
 #include <vector>
 
-#include "coefficients.h"
-#include "data/errors.h"
-#include "data/studychange.h"
-#include "data/tdravindatat.h"
-#include "spacefields.h"
+#include "base/errors.h"
+#include "compute/coefficients.h"
+#include "compute/spacefields.h"
+#include "study/studychange.h"
+#include "study/tdravindatat.h"
 
 namespace dravin {
 

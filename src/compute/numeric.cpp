@@ -1,10 +1,10 @@
-#include "numeric.h"
+#include "compute/numeric.h"
 
 #include <cmath>
 #include <cstdint>
 #include <string>
 
-#include "data/errors.h"
+#include "base/errors.h"
 
 namespace dravin {
 

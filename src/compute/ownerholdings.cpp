@@ -1,11 +1,11 @@
-#include "ownerholdings.h"
+#include "compute/ownerholdings.h"
 
 #include <unordered_map>
 
-#include "data/displayformat.h"
-#include "data/tabledefinitions.h"
-#include "data/tdravindatat.h"
-#include "numeric.h"
+#include "compute/numeric.h"
+#include "study/tabledefinitions.h"
+#include "study/tdravindatat.h"
+#include "text/displayformat.h"
 
 namespace dravin {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/table.h"
+#include "engine/table.h"
 
 namespace dravin {
 

@@ -1,10 +1,10 @@
 #include <vector>
 
-#include "computation.h"
-#include "data/tabledefinitions.h"
-#include "data/tdravindatat.h"
-#include "numeric.h"
-#include "spacefields.h"
+#include "compute/computation.h"
+#include "compute/numeric.h"
+#include "compute/spacefields.h"
+#include "study/tabledefinitions.h"
+#include "study/tdravindatat.h"
 
 namespace dravin {
 namespace {

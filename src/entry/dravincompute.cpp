@@ -5,6 +5,7 @@
 #include <QWindow>
 #include <cstdio>
 
+#include "base/log.h"
 #include "entry/entryarguments.h"
 #include "entry/loadtimesettings.h"
 #include "entry/run.h"
@@ -41,6 +42,7 @@ bool ensureApplication() {
 }
 
 void report(const QString& text) {
+    dravin::log::write("entry point", text.toStdString());
     if (QApplication::instance()) {
         QMessageBox::critical(nullptr, dravin::programName(), text);
     } else {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "data/cp1253.h"
+#include "text/cp1253.h"
 
 namespace dravin {
 

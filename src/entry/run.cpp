@@ -9,17 +9,18 @@
 #include <memory>
 #include <string>
 
-#include "data/errors.h"
-#include "data/paradox/paradoxconversion.h"
-#include "data/studyfiles.h"
-#include "data/tdravindatat.h"
+#include "base/errors.h"
+#include "base/log.h"
 #include "entry/entryarguments.h"
-#include "entry/helpsystem.h"
 #include "import/berokimport.h"
 #include "reports/printsettings.h"
+#include "session/studysession.h"
 #include "settings/inifile.h"
 #include "settings/studychoice.h"
+#include "study/studyfiles.h"
+#include "study/tdravindatat.h"
 #include "ui/helpbrowser.h"
+#include "ui/helpsystem.h"
 #include "ui/qtprompter.h"
 #include "ui/qttexts.h"
 #include "ui/tdravinmain.h"
@@ -172,7 +173,7 @@ void Run::setUp(TDravinMain& main) {
     }
     main.setEmbeddedMenus(mArgs.embedded);
 
-    TDravinDataT& data = main.data();
+    StudySession& session = main.session();
     // The study the settings remember is opened, never made anew: a study that is not
     // there is not the one the user worked on. Only the first run's scratch study is made.
     const bool studyMissing =
@@ -182,10 +183,7 @@ void Run::setUp(TDravinMain& main) {
     if (isDirectory(main.StudiesDir) && !studyMissing) {
         main.WriteStudyMarker();
     }
-    if (isDirectory(main.DataDir)) {
-        convertOlderMastersOnOpen(path(main.DataDir), main.prompter(), data.progress());
-        data.OpenParameterTables(path(main.DataDir));
-    } else {
+    if (!session.openMasters(path(main.DataDir))) {
         main.prompter().inform(("Οι πίνακες παραμέτρων του προγράμματος (DrvFloor.DB, DrvXoros.DB) "
                                 "δεν βρέθηκαν στον κατάλογο " +
                                 main.DataDir +
@@ -201,18 +199,18 @@ void Run::setUp(TDravinMain& main) {
     } else if (isDirectory(main.StudiesDir)) {
         try {
             try {
-                convertOlderStudyOnOpen(path(main.StudiesDir), main.StudyName.toStdString(),
-                                        main.prompter(), data.progress());
+                session.convertOlderStudy(path(main.StudiesDir), main.StudyName.toStdString());
             } catch (const Error& e) {
                 main.prompter().error(e.what());  // the start absorbs what follows
                 throw;
             }
-            data.OpenStudy(path(main.StudiesDir), main.StudyName.toStdString());
+            session.open(path(main.StudiesDir), main.StudyName.toStdString());
             if (mArgs.embedded) {
-                main.berok().OpenBerokTable(path(main.StudiesDir));
+                session.openSiblingTable(path(main.StudiesDir));
             }
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // The user opens or creates another study instead.
+            log::write("start", e.what());
             main.setEmbeddedMenus(false);
         }
     } else {

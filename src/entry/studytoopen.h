@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "data/studyfiles.h"
+#include "study/studyfiles.h"
 
 namespace dravin {
 

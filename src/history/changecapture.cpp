@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "data/table.h"
+#include "engine/table.h"
 #include "history/recordkey.h"
 
 namespace dravin {

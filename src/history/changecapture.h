@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "data/tablewritelistener.h"
+#include "engine/tablewritelistener.h"
 
 namespace dravin {
 

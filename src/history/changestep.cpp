@@ -2,7 +2,8 @@
 
 #include <map>
 
-#include "data/table.h"
+#include "base/log.h"
+#include "engine/table.h"
 #include "history/recordkey.h"
 
 namespace dravin {
@@ -41,6 +42,7 @@ void replaceRows(Table& table, std::vector<std::vector<Value>> rows) {
                 t.open();
             } catch (...) {
                 // The records are stored; the table stays closed until the next open.
+                log::dropped("changestep", __func__);
             }
         }
     } relock{table, readOnly};
@@ -153,6 +155,7 @@ void ChangeStep::apply(Direction direction) const {
                 replaceRows(*mTables[i].table, std::move(previous[i]));
             } catch (...) {
                 // The first failure is the one to report.
+                log::dropped("changestep", __func__);
             }
         }
         throw;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/errors.h"
+#include "base/errors.h"
 #include "history/changecapture.h"
 #include "history/packedrecord.h"
 #include "history/stepkind.h"

@@ -1,6 +1,6 @@
 #include "history/history.h"
 
-#include "data/tdravindatat.h"
+#include "study/tdravindatat.h"
 
 namespace dravin {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "data/value.h"
+#include "text/value.h"
 
 namespace dravin {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "data/table.h"
+#include "engine/table.h"
 
 namespace dravin {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "data/table.h"
-#include "data/tdravindatat.h"
+#include "engine/table.h"
+#include "study/tdravindatat.h"
 
 namespace dravin {
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "data/cp1253.h"
 #include "entry/studytoopen.h"
 #include "settings/programdirectory.h"
+#include "text/cp1253.h"
 
 namespace {
 

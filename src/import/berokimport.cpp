@@ -1,4 +1,4 @@
-#include "berokimport.h"
+#include "import/berokimport.h"
 
 #include <array>
 #include <charconv>
@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/errors.h"
 #include "compute/coefficients.h"
-#include "data/cp1253.h"
-#include "data/errors.h"
-#include "data/studychange.h"
-#include "data/table.h"
-#include "data/tdravindatat.h"
+#include "engine/table.h"
+#include "study/studychange.h"
+#include "study/tdravindatat.h"
+#include "text/cp1253.h"
 
 namespace dravin {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "beroktable.h"
+#include "import/beroktable.h"
 
 namespace dravin {
 

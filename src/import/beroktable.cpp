@@ -1,4 +1,4 @@
-#include "beroktable.h"
+#include "import/beroktable.h"
 
 #include <shapefil.h>
 
@@ -11,8 +11,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "data/cp1253.h"
-#include "data/errors.h"
+#include "base/errors.h"
+#include "text/cp1253.h"
 
 namespace dravin {
 namespace {

@@ -26,8 +26,9 @@
 #include <unistd.h>
 #endif
 
-#include "data/cp1253.h"
+#include "base/log.h"
 #include "settings/programdirectory.h"
+#include "text/cp1253.h"
 
 namespace dravin {
 namespace fs = std::filesystem;
@@ -623,6 +624,7 @@ int32_t IniReadInteger(const fs::path& file, const std::string& section, const s
         }
         return 0;
     } catch (...) {
+        log::dropped("inifile", __func__);
         return 0;
     }
 }
@@ -633,6 +635,7 @@ void IniWriteInteger(const fs::path& file, const std::string& section, const std
         writeValue(file, section, key, std::to_string(value));
     } catch (...) {
         // A settings write that fails is dropped.
+        log::dropped("inifile", __func__);
     }
 }
 
@@ -671,6 +674,7 @@ std::string IniReadString(const fs::path& file, const std::string& section, cons
         }
         return capText(found.value ? cp1253::decode(*found.value) : def);
     } catch (...) {
+        log::dropped("inifile", __func__);
         return {};
     }
 }
@@ -681,6 +685,7 @@ void IniWriteString(const fs::path& file, const std::string& section, const std:
         writeValue(file, section, key, value);
     } catch (...) {
         // A settings write that fails is dropped.
+        log::dropped("inifile", __func__);
     }
 }
 
@@ -702,6 +707,7 @@ void DefaultIniExchangeInteger(const std::string& section, const std::string& ke
             file = defaultIniPath(executable);
         }
     } catch (...) {
+        log::dropped("inifile", __func__);
         file.clear();
     }
     if (file.empty()) {

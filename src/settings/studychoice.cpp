@@ -1,8 +1,8 @@
 #include "settings/studychoice.h"
 
-#include "data/errors.h"
-#include "data/studyfiles.h"
+#include "base/errors.h"
 #include "settings/inifile.h"
+#include "study/studyfiles.h"
 
 namespace dravin {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "data/cp1253.h"
-#include "data/errors.h"
-#include "data/studyfiles.h"
-#include "data/table.h"
-#include "data/tabledefinitions.h"
+#include "base/errors.h"
+#include "engine/table.h"
+#include "study/studyfiles.h"
+#include "study/tabledefinitions.h"
+#include "text/cp1253.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <cstdio>
 
 #include "compute/computation.h"
-#include "data/tdravindatat.h"
 #include "entry/loadtimesettings.h"
 #include "entry/run.h"
 #include "reports/layouts/layoutfactory.h"
 #include "reports/layouts/tdravinreport00.h"
 #include "reports/preview/reportpreview.h"
 #include "reports/printsettings.h"
+#include "study/tdravindatat.h"
 #include "ui/dialogs/printsetup.h"
 #include "ui/dialogs/tdravinembada.h"
 #include "ui/dialogs/tdravineqfloors.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/helpsystem.h"
+#include "ui/helpsystem.h"
 
 namespace dravin {
 

@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "data/feedback.h"
+#include "base/feedback.h"
 #include "settings/programdirectory.h"
 
 namespace dravin {

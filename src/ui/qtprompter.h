@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "data/feedback.h"
+#include "base/feedback.h"
 
 namespace dravin {
 

@@ -4,9 +4,9 @@
 #include <QToolButton>
 #include <functional>
 
-#include "data/commandrunner.h"
-#include "data/feedback.h"
-#include "data/table.h"
+#include "base/feedback.h"
+#include "engine/table.h"
+#include "session/commandrunner.h"
 
 namespace dravin {
 namespace {

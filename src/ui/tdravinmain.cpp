@@ -19,13 +19,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "compute/computation.h"
-#include "compute/entryrules.h"
-#include "data/errors.h"
-#include "data/paradox/paradoxconversion.h"
-#include "data/studyfiles.h"
-#include "data/tdravindatat.h"
-#include "entry/helpsystem.h"
+#include "base/errors.h"
 #include "import/berokimport.h"
 #include "reports/layouts/layoutfactory.h"
 #include "reports/layouts/tdravinreport00.h"
@@ -34,7 +28,10 @@
 #include "reports/preview/reportprinting.h"
 #include "reports/printsettings.h"
 #include "reports/workbook/tableworkbook.h"
+#include "session/studysession.h"
 #include "settings/studychoice.h"
+#include "study/studyfiles.h"
+#include "study/tdravindatat.h"
 #include "ui/dialogs/printsetup.h"
 #include "ui/dialogs/tdravinembada.h"
 #include "ui/dialogs/tdravineqfloors.h"
@@ -44,6 +41,7 @@
 #include "ui/dialogs/tdravinparam1.h"
 #include "ui/dialogs/tdravinparam2.h"
 #include "ui/filechooser.h"
+#include "ui/helpsystem.h"
 #include "ui/history/undohistory.h"
 #include "ui/manualopener.h"
 #include "ui/modelview/columnwidth.h"
@@ -144,22 +142,21 @@ TDravinMain::TDravinMain(QWidget* owner)
       BitBtn8(new QToolButton(Panel2)),
       mPrompter(std::make_unique<RoutingPrompter>(this)),
       mCommands(*mPrompter),
-      mData(std::make_unique<TDravinDataT>()),
-      mBerok(std::make_unique<BerokImport>(*mData)),
+      mSession(std::make_unique<StudySession>(*mPrompter)),
+      mData(mSession->data()),
       mWait(new TInfoForm(this)),
       mFiles(std::make_shared<DialogFileChooser>()),
       mMenuBar(new QMenuBar(this)),
-      mLink(new CursorLink(mData->DravinT, mCommands, this)) {
+      mLink(new CursorLink(mData.DravinT, mCommands, this)) {
     setObjectName("TDravinMain");
     mCommands.addStage(*mLink);
-    mHistory = std::make_unique<UndoHistory>(*mData, this);
+    mHistory = std::make_unique<UndoHistory>(mSession->history(), mData, this);
     mCommands.addStage(mHistoryStage);
     mHistory->setRunner([this](bool redo) {
         runCommand(redo ? "EditRedo" : "EditUndo",
                    [this, redo] { redo ? mHistory->redo() : mHistory->undo(); });
     });
-    mData->setProgress(mWait);
-    installEntryRules(*mData, *mPrompter);
+    mData.setProgress(mWait);
     PrintSettings::instance().fontPointSize = 8;
     resize(747, 518 + 57);
     buildTopBar();
@@ -183,6 +180,14 @@ TDravinMain::~TDravinMain() {
     }
 }
 
+TDravinDataT& TDravinMain::data() noexcept {
+    return mData;
+}
+
+BerokImport& TDravinMain::berok() noexcept {
+    return mSession->berok();
+}
+
 void TDravinMain::setFileChooser(std::shared_ptr<FileChooser> chooser) {
     mFiles = chooser ? std::move(chooser) : std::make_shared<DialogFileChooser>();
 }
@@ -200,7 +205,7 @@ QTableView* TDravinMain::grid(int number) const {
 void TDravinMain::buildTopBar() {
     auto* navigator = new RecordNavigator(mCommands, Panel2);
     navigator->setGeometry(10, 14, 189, 25);
-    navigator->setTable(&mData->DravinT);
+    navigator->setTable(&mData.DravinT);
     BitBtn7->setObjectName("BitBtn7");
     BitBtn7->setText("Υπολ/σμοί");
     BitBtn7->setToolTip("υπολογισμοί χιλιοστών");
@@ -219,7 +224,7 @@ void TDravinMain::buildGrids() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(PageControl1, 1);
     this->layout()->setMenuBar(mMenuBar);  // above the button bar, as a window's menu
-    Table& spaces = mData->DravinT;
+    Table& spaces = mData.DravinT;
     size_t i = 0;
     for (TabSpec& tab : tabs()) {
         auto* view = new QTableView;
@@ -233,9 +238,9 @@ void TDravinMain::buildGrids() {
                               QAbstractItemView::AnyKeyPressed |
                               QAbstractItemView::SelectedClicked);
         // A delegate serves one view: its editors' signals reach every view it serves.
-        auto* floors = new LookupDelegate(mData->FloorT, "IDFloor", "Name1", 14, view);
-        auto* kinds = new LookupDelegate(mData->XorosT, "IDXoros", "Name", 19, view);
-        auto* owners = new LookupDelegate(mData->OwnersT, "ID", "Name", 8, view);
+        auto* floors = new LookupDelegate(mData.FloorT, "IDFloor", "Name1", 14, view);
+        auto* kinds = new LookupDelegate(mData.XorosT, "IDXoros", "Name", 19, view);
+        auto* owners = new LookupDelegate(mData.OwnersT, "ID", "Name", 8, view);
         for (int c = 0; c < model->columnCount(); ++c) {
             const std::string field = model->column(c).field;
             if (field == "Name1Floor") {
@@ -472,8 +477,7 @@ void TDravinMain::N18Click() {
 void TDravinMain::BitBtn7Click() {
     runCommand("BitBtn7", [this] {
         placeWaitWindow();
-        mHistory->nameStep(StepKind::Computation);
-        ComputeAll(*mData, *mWait);
+        mSession->compute();
     });
 }
 
@@ -485,11 +489,10 @@ void TDravinMain::placeWaitWindow() {
 }
 
 void TDravinMain::computeIfChanged() {
-    if (AutoCompute && mData->DataChanged) {
+    if (mSession->computationDue(AutoCompute)) {
         placeWaitWindow();
-        mHistory->nameStep(StepKind::Computation);
-        ComputeAll(*mData, *mWait);
     }
+    mSession->computeBeforeOutput(AutoCompute);
 }
 
 void TDravinMain::Print01Click(QAction* sender) {
@@ -514,7 +517,7 @@ void TDravinMain::Print05Click(QAction* sender) {
         return;
     }
     showLayout(name.toLatin1(), name.startsWith("MP"), [this](const ReportOptions& options) {
-        return std::make_unique<TDravinReport06>(*mData, options);
+        return std::make_unique<TDravinReport06>(mData, options);
     });
 }
 
@@ -532,7 +535,7 @@ void TDravinMain::tableCommand(QAction* sender,
         return;
     }
     showLayout(sender->objectName().toLatin1(), print, [this, code](const ReportOptions& options) {
-        return createReportLayout(*mData, code, options);
+        return createReportLayout(mData, code, options);
     });
 }
 
@@ -580,21 +583,21 @@ void TDravinMain::exportWorkbook(QWidget* parent) {
         return;
     }
     computeIfChanged();
-    writeTableWorkbook(*mData, std::filesystem::path(file->toStdString()));
+    writeTableWorkbook(mData, std::filesystem::path(file->toStdString()));
 }
 
 void TDravinMain::BeginReport() {
-    for (Table* t : {&mData->FloorT, &mData->XorosT, &mData->DravinT}) {
+    for (Table* t : {&mData.FloorT, &mData.XorosT, &mData.DravinT}) {
         t->disableControls();
     }
-    ReportBookmark = mData->DravinT.bookmark();
+    ReportBookmark = mData.DravinT.bookmark();
 }
 
 void TDravinMain::EndReport() {
-    if (mData->DravinT.bookmarkValid(ReportBookmark)) {
-        mData->DravinT.gotoBookmark(ReportBookmark);
+    if (mData.DravinT.bookmarkValid(ReportBookmark)) {
+        mData.DravinT.gotoBookmark(ReportBookmark);
     }
-    for (Table* t : {&mData->FloorT, &mData->XorosT, &mData->DravinT}) {
+    for (Table* t : {&mData.FloorT, &mData.XorosT, &mData.DravinT}) {
         t->enableControls();
     }
 }
@@ -608,7 +611,7 @@ void TDravinMain::BitBtn8Click() {
 // posted however the dialog is closed.
 template <typename Dialog>
 void TDravinMain::showDialog() {
-    Dialog dialog(*mData, prompter(), this);
+    Dialog dialog(mData, prompter(), this);
     dialog.exec();
 }
 
@@ -616,7 +619,7 @@ void TDravinMain::showDialog() {
 // study's own (true).
 template <typename Dialog>
 void TDravinMain::showParameters(bool studyTable) {
-    Dialog dialog(this, *mData);
+    Dialog dialog(this, mData);
     dialog.SelectTable(studyTable);
     dialog.exec();
 }
@@ -629,9 +632,7 @@ void TDravinMain::N31Click() {
 }
 
 void TDravinMain::N14Click() {
-    mHistory->nameStep(StepKind::ParameterInit);
-    mData->InitFloorParameters();
-    mData->InitXorosParameters();
+    mSession->initParameters();
 }
 
 void TDravinMain::N34Click() {
@@ -667,8 +668,7 @@ void TDravinMain::standOn(const StudyLocation& where) {
 // Makes the chosen file's study current: marker, then the tables.
 void TDravinMain::openChosenStudy(const QString& file) {
     const StudyLocation where = chosenStudy(file);
-    convertOlderStudyOnOpen(where.directory, where.name, *mPrompter, mData->progress());
-    mData->OpenStudyWithMarker(where.directory, where.name);
+    mSession->open(where.directory, where.name);
     standOn(where);
 }
 
@@ -683,15 +683,15 @@ void TDravinMain::OpenFileClick(QAction* sender) {
 }
 
 void TDravinMain::SaveAsFileClick() {
-    if (mData->studyName().empty()) {
-        throw IoError(kNoStudyToSaveMessage);
+    if (mData.studyName().empty()) {
+        throw IoError(kNoStudyToSaveMessage);  // before the dialog asks for a name
     }
     const auto file = chooseStudy(true, "Αποθήκευση ως", false);
     if (!file) {
         return;
     }
     const StudyLocation where = chosenStudy(*file);
-    mData->SaveStudyAs(mData->studyDirectory(), mData->studyName(), where.directory, where.name);
+    mSession->saveAs(where.directory, where.name);
     standOn(where);
 }
 
@@ -701,21 +701,11 @@ void TDravinMain::DeleteFilesClick() {
         return;
     }
     const StudyLocation where = studyFromMarkerFile(file->toStdString());
-    if (mData->isCurrentStudy(where.directory, where.name)) {
-        mPrompter->inform(kStudyInUseMessage);
-        return;
-    }
-    // Only a study whose marker could be removed loses its tables.
-    if (!QFile::remove(
-            QString::fromStdString(studyMarkerPath(where.directory, where.name).string()))) {
-        return;
-    }
-    mData->DeleteStudy(where.directory, where.name);
+    mSession->remove(where.directory, where.name);
 }
 
 void TDravinMain::DataFromBerok97Click() {
-    mHistory->nameStep(StepKind::Import);
-    mBerok->ImportBerokSpaces();
+    mSession->importSpaces();
 }
 
 void TDravinMain::ExitofProgramClick() {

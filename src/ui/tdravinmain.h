@@ -9,8 +9,8 @@
 #include <memory>
 #include <utility>
 
-#include "data/commandrunner.h"
-#include "data/studyfiles.h"
+#include "session/commandrunner.h"
+#include "study/studyfiles.h"
 #include "ui/history/historystage.h"
 #include "ui/tformtopclosehelplove.h"
 
@@ -24,6 +24,7 @@ class QToolButton;
 namespace dravin {
 
 class TDravinDataT;
+class StudySession;
 class TDravinReport00;
 struct ReportOptions;
 class TableModel;
@@ -54,8 +55,10 @@ public:
     // The current space record, kept while a table is printed or previewed.
     std::int64_t ReportBookmark = 0;
 
-    TDravinDataT& data() noexcept { return *mData; }
-    BerokImport& berok() noexcept { return *mBerok; }
+    // The open study with its rules and history; the window's commands work on it.
+    StudySession& session() noexcept { return *mSession; }
+    TDravinDataT& data() noexcept;
+    BerokImport& berok() noexcept;
     UndoHistory& history() noexcept { return *mHistory; }
     // Every message and question of the window and its rules goes through this.
     RoutingPrompter& prompter() noexcept { return *mPrompter; }
@@ -146,13 +149,13 @@ private:
     void openChosenStudy(const QString& file);
 
     // Declared in the order of need: what is declared later goes first, the grids' models
-    // before the data module whose tables they watch, the data module before the prompter
-    // its rules ask through.
+    // before the session whose tables they watch, the session before the prompter its
+    // rules ask through.
     std::unique_ptr<RoutingPrompter> mPrompter;
     CommandRunner mCommands;
     HistoryStage mHistoryStage{mCommands, this};
-    std::unique_ptr<TDravinDataT> mData;
-    std::unique_ptr<BerokImport> mBerok;
+    std::unique_ptr<StudySession> mSession;
+    TDravinDataT& mData;
     TInfoForm* mWait;
     std::shared_ptr<FileChooser> mFiles;
     QMenuBar* mMenuBar;
@@ -160,7 +163,7 @@ private:
     QObject mGridModels;  // parent of the grids' models
     std::array<TableModel*, 5> mModels{};
     CursorLink* mLink;
-    // A child of the window, gone before the data module whose tables it watches.
+    // A child of the window, gone before the session whose history it mirrors.
     std::unique_ptr<UndoHistory> mHistory;
 };
 

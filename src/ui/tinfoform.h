@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QPoint>
 
-#include "data/feedback.h"
+#include "base/feedback.h"
 
 class QLabel;
 class QMovie;

@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 
-#include "entry/helpsystem.h"
+#include "ui/helpsystem.h"
 #include "ui/standardlook.h"
 
 namespace dravin {

@@ -97,17 +97,19 @@ TEST_F(CliTest, NewOnAnExistingStudyLeavesItsContent) {
     EXPECT_EQ(exportJson("A"), demo());
 }
 
+// The grid's shares: a study never computed is computed first.
 TEST_F(CliTest, ExportCsvWritesTheSpaceGrid) {
     runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
     const Result r = runOk(with({"export"}, with(study("A"), {"--format", "csv"})));
     const auto rows = lines(r.out);
-    ASSERT_EQ(rows.size(), Json::parse(demo())["spaces"].size() + 1);
+    ASSERT_EQ(rows.size(), Json::parse(exportJson("A"))["spaces"].size() + 1);
     for (const auto& row : rows) {
         EXPECT_EQ(row.back(), '\r');
     }
     EXPECT_EQ(rows[0].rfind("IDfloor,IDXoros,NumberXoros,Name1Floor,Name2Floor,NameXoros,", 0), 0u);
     EXPECT_EQ(rows[1],
-              "-1,20,1,Υπόγειο,ΥΠ,Αποθήκη,,8.40,,,2.50,21.00,,,,,,,,1,Παπαδόπουλος Γεώργιος,"
+              "-1,20,1,Υπόγειο,ΥΠ,Αποθήκη,,8.40,9.26,0.86,2.50,21.00,23.07,2.07,1.57  ,0.65,2.08,,,"
+              "1,Παπαδόπουλος Γεώργιος,"
               "0.80,1.00,0.00,1.00,1.00,0.30,1.00,0.50,0.30,0.00,1.00,1.00,1.00\r");
 }
 
@@ -199,19 +201,6 @@ TEST_F(CliTest, ImportBerokTakesTheTableFromTheDirectoryGiven) {
     test::writeFile(sibling / "B97Areas.DBF", siblingTableBytes({{"ισόγειο", 0, 70.0}}));
     runOk(with({"import-berok"}, with(study("A"), {"--from", sibling.string()})));
     EXPECT_EQ(Json::parse(exportJson("A"))["spaces"].size(), 1u);
-}
-
-// Standard output of a shell command line.
-std::string commandOutput(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-            text.append(buffer, n);
-        }
-        EXPECT_EQ(pclose(pipe), 0) << command;
-    }
-    return text;
 }
 
 TEST_F(CliTest, ReportComputesANeverComputedStudyAndWritesItsTable) {

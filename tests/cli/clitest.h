@@ -24,16 +24,16 @@
 #include <string>
 #include <vector>
 
-#include "data/cp1253.h"
-#include "data/studyfiles.h"
-#include "data/table.h"
-#include "data/tabledefinitions.h"
-#include "data/tdravindatat.h"
+#include "engine/table.h"
+#include "study/studyfiles.h"
+#include "study/tabledefinitions.h"
+#include "study/tdravindatat.h"
 #include "support/childprocess.h"
 #include "support/paradoxsample.h"
 #include "support/studyfixture.h"
 #include "support/tempdir.h"
 #include "support/unprivileged.h"
+#include "text/cp1253.h"
 
 extern char** environ;
 
@@ -125,6 +125,19 @@ protected:
     fs::path mIo;
     fs::path mCli = DRAVIN_CLI;
 };
+
+// Standard output of a shell command line.
+inline std::string commandOutput(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+            text.append(buffer, n);
+        }
+        EXPECT_EQ(pclose(pipe), 0) << command;
+    }
+    return text;
+}
 
 inline std::string dumpFile(const fs::path& dir, const std::string& name, const TableDef& def) {
     Table t(name, def);

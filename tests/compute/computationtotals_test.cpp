@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "computationtest.h"
 #include "compute/computation.h"
 #include "compute/entryrules.h"
 #include "compute/numeric.h"
 #include "computefixture.h"
-#include "data/errors.h"
-#include "data/tabledefinitions.h"
+#include "study/tabledefinitions.h"
 #include "support/studyfixture.h"
 
 namespace dravin {

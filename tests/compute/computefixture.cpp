@@ -8,9 +8,9 @@
 #include "compute/computation.h"
 #include "compute/entryrules.h"
 #include "compute/numeric.h"
-#include "data/cp1253.h"
-#include "data/tabledefinitions.h"
+#include "study/tabledefinitions.h"
 #include "support/studyfixture.h"
+#include "text/cp1253.h"
 
 namespace dravin::test {
 namespace {

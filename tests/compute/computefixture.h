@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "data/table.h"
-#include "data/tdravindatat.h"
+#include "engine/table.h"
 #include "scriptedfeedback.h"
+#include "study/tdravindatat.h"
 
 namespace dravin::test {
 

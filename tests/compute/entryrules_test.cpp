@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/errors.h"
 #include "compute/entryrules.h"
 #include "computefixture.h"
-#include "data/errors.h"
-#include "data/studyfiles.h"
-#include "data/tabledefinitions.h"
+#include "study/studyfiles.h"
+#include "study/tabledefinitions.h"
 
 namespace dravin {
 namespace {

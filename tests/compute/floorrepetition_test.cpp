@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "compute/computation.h"
 #include "compute/entryrules.h"
 #include "compute/floorrepetition.h"
 #include "computefixture.h"
-#include "data/cp1253.h"
-#include "data/errors.h"
-#include "data/tabledefinitions.h"
+#include "study/tabledefinitions.h"
+#include "text/cp1253.h"
 
 namespace dravin {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "base/errors.h"
 #include "compute/numeric.h"
-#include "data/errors.h"
 
 namespace dravin {
 namespace {

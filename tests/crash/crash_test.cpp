@@ -34,17 +34,17 @@
 #include <thread>
 #include <vector>
 
+#include "base/errors.h"
 #include "compute/computation.h"
 #include "compute/entryrules.h"
 #include "compute/floorrepetition.h"
 #include "crashplan.h"
-#include "data/errors.h"
-#include "data/exchangefile.h"
-#include "data/studyfiles.h"
-#include "data/tabledefinitions.h"
-#include "data/tdravindatat.h"
 #include "import/berokfixture.h"
 #include "import/berokimport.h"
+#include "study/exchangefile.h"
+#include "study/studyfiles.h"
+#include "study/tabledefinitions.h"
+#include "study/tdravindatat.h"
 #include "support/childprocess.h"
 #include "support/studyfixture.h"
 #include "support/tempdir.h"
@@ -363,7 +363,7 @@ void buildBase(const Layout& l) {
     installEntryRules(data, silent);
     Table& spaces = data.DravinT;
     {
-        TableTransaction writes(spaces);
+        TableWriteGroup writes(spaces);
         DisplaySuspension suspended(spaces);
         const int kinds[] = {10, 20, 40, 211, 213, 50, 201, 80, 12, 90};
         for (int floor = -2; floor <= 12; ++floor) {

@@ -30,14 +30,14 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "compute/computation.h"
 #include "compute/entryrules.h"
 #include "compute/floorrepetition.h"
 #include "crashplan.h"
-#include "data/errors.h"
-#include "data/studyfiles.h"
-#include "data/tdravindatat.h"
 #include "import/berokimport.h"
+#include "study/studyfiles.h"
+#include "study/tdravindatat.h"
 
 namespace {
 
@@ -168,7 +168,7 @@ void posts(Study& s, int count) {
             continue;
         }
         {
-            TableTransaction writes(spaces);
+            TableWriteGroup writes(spaces);
             DisplaySuspension suspended(spaces);
             do {
                 post(spaces, records, n++);

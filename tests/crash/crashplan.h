@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "data/value.h"
+#include "text/value.h"
 
 namespace dravin::test {
 

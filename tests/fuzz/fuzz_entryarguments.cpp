@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "data/cp1253.h"
 #include "entry/entryarguments.h"
 #include "fuzzsupport.h"
+#include "text/cp1253.h"
 
 namespace {
 

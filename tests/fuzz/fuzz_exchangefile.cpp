@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "data/exchangefile.h"
 #include "fuzzstudy.h"
 #include "fuzzsupport.h"
+#include "study/exchangefile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace dravin;

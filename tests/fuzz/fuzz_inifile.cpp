@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "data/cp1253.h"
 #include "fuzzsupport.h"
 #include "settings/inifile.h"
+#include "text/cp1253.h"
 
 namespace {
 

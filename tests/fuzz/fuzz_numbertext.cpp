@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "data/feedback.h"
-#include "data/numbertext.h"
+#include "base/feedback.h"
 #include "fuzzsupport.h"
+#include "text/numbertext.h"
 
 namespace {
 

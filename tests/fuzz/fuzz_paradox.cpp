@@ -13,11 +13,11 @@
 #include <sstream>
 #include <string>
 
-#include "data/exchangefile.h"
-#include "data/paradox/paradoxconversion.h"
-#include "data/studyfiles.h"
-#include "data/tdravindatat.h"
 #include "fuzzsupport.h"
+#include "import/paradox/paradoxconversion.h"
+#include "study/exchangefile.h"
+#include "study/studyfiles.h"
+#include "study/tdravindatat.h"
 
 namespace {
 

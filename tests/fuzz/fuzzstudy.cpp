@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "compute/entryrules.h"
-#include "data/exchangefile.h"
+#include "study/exchangefile.h"
 
 namespace dravin::fuzz {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "data/feedback.h"
-#include "data/tdravindatat.h"
+#include "base/feedback.h"
 #include "fuzzsupport.h"
+#include "study/tdravindatat.h"
 
 namespace dravin::fuzz {
 

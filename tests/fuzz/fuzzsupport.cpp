@@ -7,7 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "data/table.h"
+#include "engine/table.h"
 
 namespace dravin::fuzz {
 namespace fs = std::filesystem;

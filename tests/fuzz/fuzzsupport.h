@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/errors.h"
+#include "base/errors.h"
 
 namespace dravin {
 class Table;

@@ -5,10 +5,10 @@
 #include <set>
 #include <sstream>
 
-#include "data/errors.h"
-#include "data/exchangefile.h"
-#include "data/tdravindatat.h"
+#include "base/errors.h"
 #include "historyfixture.h"
+#include "study/exchangefile.h"
+#include "study/tdravindatat.h"
 #include "support/values.h"
 
 namespace dravin::test {

@@ -2,14 +2,14 @@
 
 #include <sstream>
 
+#include "base/errors.h"
+#include "base/feedback.h"
 #include "berokfixture.h"
 #include "compute/computation.h"
 #include "compute/entryrules.h"
 #include "compute/floorrepetition.h"
-#include "data/errors.h"
-#include "data/exchangefile.h"
-#include "data/feedback.h"
 #include "import/berokimport.h"
+#include "study/exchangefile.h"
 #include "support/values.h"
 
 namespace dravin::test {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "data/cp1253.h"
+#include "text/cp1253.h"
 
 namespace dravin::test {
 namespace {

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
+#include "base/feedback.h"
 #include "berokfixture.h"
 #include "compute/entryrules.h"
-#include "data/cp1253.h"
-#include "data/errors.h"
-#include "data/feedback.h"
 #include "import/berokimport.h"
 #include "support/studyfixture.h"
 #include "support/values.h"
+#include "text/cp1253.h"
 
 namespace dravin {
 namespace {

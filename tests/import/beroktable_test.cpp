@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "berokfixture.h"
-#include "data/cp1253.h"
-#include "data/errors.h"
 #include "import/beroktable.h"
 #include "support/tempdir.h"
+#include "text/cp1253.h"
 
 namespace dravin {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "data/errors.h"
+#include "base/errors.h"
 #include "reports/engine/reportrenderer.h"
 #include "reports/engine/textcontrol.h"
 #include "reports/layouts/layoutfactory.h"

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "base/feedback.h"
 #include "compute/computation.h"
-#include "data/displayformat.h"
-#include "data/exchangefile.h"
-#include "data/feedback.h"
-#include "data/tabledefinitions.h"
 #include "reports/engine/reportrenderer.h"
 #include "reports/layouts/tdravinreport06.h"
 #include "reporttestsupport.h"
+#include "study/exchangefile.h"
+#include "study/tabledefinitions.h"
 #include "support/studyfixture.h"
+#include "text/displayformat.h"
 
 namespace dravin {
 namespace {

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "data/errors.h"
+#include "base/errors.h"
 
 namespace dravin {
 namespace {

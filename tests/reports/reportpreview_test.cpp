@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "data/errors.h"
+#include "base/errors.h"
 #include "reports/layouts/layoutfactory.h"
 #include "reports/layouts/tdravinreport00.h"
 #include "reports/preview/reportprinting.h"

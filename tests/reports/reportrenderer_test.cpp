@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data/errors.h"
+#include "base/errors.h"
 #include "reports/engine/fieldcontrol.h"
 #include "reports/engine/pagenumbercontrol.h"
 #include "reports/engine/paginator.h"

@@ -7,7 +7,7 @@
 
 #include <utility>
 
-#include "data/displayformat.h"
+#include "text/displayformat.h"
 
 namespace dravin::test {
 

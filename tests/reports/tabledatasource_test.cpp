@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "data/errors.h"
-#include "data/table.h"
-#include "data/tabledefinitions.h"
+#include "base/errors.h"
+#include "engine/table.h"
 #include "reports/engine/fieldcontrol.h"
 #include "reports/engine/paginator.h"
 #include "reports/engine/reportdefinition.h"
 #include "reporttestsupport.h"
+#include "study/tabledefinitions.h"
 #include "support/tempdir.h"
 
 namespace dravin {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
+#include "base/feedback.h"
 #include "compute/computation.h"
-#include "data/errors.h"
-#include "data/exchangefile.h"
-#include "data/feedback.h"
-#include "data/tabledefinitions.h"
 #include "reports/layouts/printedtexts.h"
 #include "reports/workbook/tableworkbook.h"
+#include "study/exchangefile.h"
+#include "study/tabledefinitions.h"
 #include "support/childprocess.h"
 #include "support/studyfixture.h"
 #include "support/unprivileged.h"

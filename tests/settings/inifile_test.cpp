@@ -16,8 +16,8 @@
 #include <system_error>
 #include <vector>
 
-#include "data/cp1253.h"
 #include "support/unprivileged.h"
+#include "text/cp1253.h"
 
 namespace dravin {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "data/cp1253.h"
-#include "data/tabledefinitions.h"
+#include "study/tabledefinitions.h"
 #include "support/tempdir.h"
+#include "text/cp1253.h"
 
 namespace dravin::test {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "data/tabledef.h"
-#include "data/value.h"
+#include "engine/tabledef.h"
 #include "support/paradoxwriter.h"
+#include "text/value.h"
 
 namespace dravin::test {
 

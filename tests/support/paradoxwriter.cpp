@@ -1,14 +1,14 @@
 #include "paradoxwriter.h"
 
-#include "data/paradox/pxlib.h"
+#include "import/paradox/pxlib.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
-#include "data/paradox/paradoxtable.h"
-#include "data/studyfiles.h"
-#include "data/tabledefinitions.h"
+#include "import/paradox/paradoxtable.h"
+#include "study/studyfiles.h"
+#include "study/tabledefinitions.h"
 
 namespace dravin::test {
 namespace {

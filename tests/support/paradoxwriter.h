@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "data/tabledef.h"
-#include "data/value.h"
+#include "engine/tabledef.h"
+#include "text/value.h"
 
 namespace dravin::test {
 

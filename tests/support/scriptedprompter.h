@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/feedback.h"
+#include "base/feedback.h"
 
 namespace dravin::test {
 

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "data/cp1253.h"
-#include "data/studyfiles.h"
-#include "data/tabledefinitions.h"
+#include "study/studyfiles.h"
+#include "study/tabledefinitions.h"
+#include "text/cp1253.h"
 
 namespace dravin::test {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/table.h"
-#include "data/tdravindatat.h"
+#include "engine/table.h"
+#include "study/tdravindatat.h"
 #include "support/tempdir.h"
 
 namespace dravin::test {

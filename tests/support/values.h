@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "data/cp1253.h"
-#include "data/value.h"
+#include "text/cp1253.h"
+#include "text/value.h"
 
 namespace dravin::test {
 

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "data/tdravindatat.h"
+#include "study/tdravindatat.h"
 #include "ui/dialogs/tdravinembada.h"
 #include "ui/dialogs/tdravinmemo.h"
 #include "ui/dialogs/tdravinnames1.h"

@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "compute/entryrules.h"
-#include "data/tdravindatat.h"
 #include "inputdriver.h"
 #include "reports/preview/reportpreview.h"
+#include "study/tdravindatat.h"
 #include "ui/dialogs/paramdialog.h"
 #include "ui/dialogs/tdravinowners.h"
 #include "ui/standardlook.h"

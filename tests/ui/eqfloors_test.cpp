@@ -7,7 +7,7 @@
 #include <QTableView>
 
 #include "compute/entryrules.h"
-#include "data/tdravindatat.h"
+#include "study/tdravindatat.h"
 #include "ui/dialogs/tdravineqfloors.h"
 #include "uifixture.h"
 

@@ -2,9 +2,9 @@
 
 #include <QAction>
 
-#include "data/studyfiles.h"
-#include "data/tdravindatat.h"
 #include "settings/inifile.h"
+#include "study/studyfiles.h"
+#include "study/tdravindatat.h"
 #include "support/studyfixture.h"
 #include "uifixture.h"
 

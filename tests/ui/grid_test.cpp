@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "compute/entryrules.h"
-#include "data/tdravindatat.h"
+#include "study/tdravindatat.h"
 #include "uifixture.h"
 
 namespace dravin::test {

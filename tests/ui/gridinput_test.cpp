@@ -16,9 +16,9 @@
 #include <functional>
 
 #include "compute/entryrules.h"
-#include "data/tdravindatat.h"
 #include "inputdriver.h"
 #include "reports/preview/reportpreview.h"
+#include "study/tdravindatat.h"
 #include "ui/dialogs/tdravinowners.h"
 #include "ui/dialogs/tdravinparam1.h"
 #include "ui/dialogs/tdravinparam2.h"

@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 
-#include "entry/helpsystem.h"
 #include "inputdriver.h"
 #include "ui/dialogs/paramdialog.h"
 #include "ui/dialogs/tdravinembada.h"
@@ -20,6 +19,7 @@
 #include "ui/dialogs/tdravinnames1.h"
 #include "ui/dialogs/tdravinowners.h"
 #include "ui/helpbrowser.h"
+#include "ui/helpsystem.h"
 #include "uifixture.h"
 
 namespace dravin::test {

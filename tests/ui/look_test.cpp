@@ -13,8 +13,8 @@
 #include <QTabWidget>
 #include <QTableView>
 
-#include "data/tdravindatat.h"
 #include "inputdriver.h"
+#include "study/tdravindatat.h"
 #include "ui/dialogs/tdravinlinespace.h"
 #include "ui/dialogs/tdravinowners.h"
 #include "ui/dialogs/tdravinparam1.h"

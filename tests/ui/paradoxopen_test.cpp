@@ -5,9 +5,9 @@
 
 #include <QAction>
 
-#include "data/studyfiles.h"
-#include "data/tabledefinitions.h"
-#include "data/tdravindatat.h"
+#include "study/studyfiles.h"
+#include "study/tabledefinitions.h"
+#include "study/tdravindatat.h"
 #include "support/paradoxsample.h"
 #include "support/paradoxwriter.h"
 #include "uifixture.h"

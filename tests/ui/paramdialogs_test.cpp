@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "data/tdravindatat.h"
+#include "study/tdravindatat.h"
 #include "support/childprocess.h"
 #include "support/unprivileged.h"
 #include "ui/dialogs/tdravinparam1.h"

@@ -11,12 +11,12 @@
 #include <ostream>
 #include <string>
 
-#include "data/numbertext.h"
 #include "reports/layouts/layoutfactory.h"
 #include "reports/layouts/tdravinreport00.h"
 #include "reports/printsettings.h"
 #include "settings/programdirectory.h"
 #include "support/studyfixture.h"
+#include "text/numbertext.h"
 #include "ui/dialogs/printsetup.h"
 #include "ui/dialogs/tdravinlinespace.h"
 #include "ui/manualopener.h"

@@ -24,8 +24,8 @@
 #include <random>
 #include <vector>
 
-#include "data/tdravindatat.h"
 #include "inputdriver.h"
+#include "study/tdravindatat.h"
 #include "ui/dialogs/tdravinowners.h"
 #include "ui/dialogs/tdravinparam1.h"
 #include "ui/dialogs/tdravinparam2.h"

@@ -6,11 +6,11 @@
 #include <QGuiApplication>
 
 #include "berokfixture.h"
-#include "data/cp1253.h"
-#include "data/studyfiles.h"
-#include "data/tdravindatat.h"
 #include "reports/printsettings.h"
 #include "settings/inifile.h"
+#include "study/studyfiles.h"
+#include "study/tdravindatat.h"
+#include "text/cp1253.h"
 #include "uifixture.h"
 
 namespace dravin::test {

@@ -17,7 +17,7 @@
 #include <cmath>
 
 #include "compute/entryrules.h"
-#include "data/tdravindatat.h"
+#include "study/tdravindatat.h"
 #include "ui/tinfoform.h"
 #include "uifixture.h"
 

@@ -7,10 +7,10 @@
 #include <QWidget>
 #include <fstream>
 
-#include "data/cp1253.h"
-#include "data/exchangefile.h"
 #include "inputdriver.h"
+#include "study/exchangefile.h"
 #include "support/studyfixture.h"
+#include "text/cp1253.h"
 #include "ui/dialogs/tdravinparam1.h"
 #include "ui/dialogs/tdravinparam2.h"
 #include "ui/history/undohistory.h"

@@ -12,13 +12,13 @@
 #include <utility>
 #include <vector>
 
-#include "data/feedback.h"
-#include "data/table.h"
-#include "entry/helpsystem.h"
+#include "base/feedback.h"
+#include "engine/table.h"
 #include "entry/run.h"
 #include "support/scriptedprompter.h"
 #include "support/tempdir.h"
 #include "ui/filechooser.h"
+#include "ui/helpsystem.h"
 #include "ui/tdravinmain.h"
 
 class QDialog;

@@ -11,9 +11,9 @@
 #include <QToolButton>
 #include <sstream>
 
-#include "data/exchangefile.h"
-#include "data/tdravindatat.h"
 #include "inputdriver.h"
+#include "study/exchangefile.h"
+#include "study/tdravindatat.h"
 #include "ui/history/undohistory.h"
 #include "uifixture.h"
 

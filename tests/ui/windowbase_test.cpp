@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "entry/helpsystem.h"
+#include "ui/helpsystem.h"
 #include "ui/tdravinabout.h"
 #include "ui/tformclosehelp.h"
 #include "ui/tformclosehelplove.h"

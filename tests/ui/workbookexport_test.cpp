@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "data/tdravindatat.h"
 #include "inputdriver.h"
 #include "reports/preview/reportpreview.h"
+#include "study/tdravindatat.h"
 #include "support/tempdir.h"
 #include "uifixture.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "data/errors.h"
+#include "base/errors.h"
 
 namespace dravin {
 namespace {

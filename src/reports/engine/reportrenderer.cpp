@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "data/errors.h"
+#include "base/errors.h"
 #include "reports/engine/textmeasurer.h"
 
 namespace dravin {

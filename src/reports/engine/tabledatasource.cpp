@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "data/displayformat.h"
-#include "data/errors.h"
-#include "data/table.h"
+#include "base/errors.h"
+#include "engine/table.h"
+#include "text/displayformat.h"
 
 namespace dravin {
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "data/tabledef.h"
+#include "engine/tabledef.h"
 #include "reports/engine/reportcontrol.h"
 
 namespace dravin {

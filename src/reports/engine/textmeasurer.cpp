@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/errors.h"
+#include "base/errors.h"
 
 namespace dravin {
 namespace {

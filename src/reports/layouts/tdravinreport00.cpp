@@ -4,8 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "data/errors.h"
-#include "data/tdravindatat.h"
+#include "base/errors.h"
 #include "reports/engine/band.h"
 #include "reports/engine/fieldcontrol.h"
 #include "reports/engine/linecontrol.h"
@@ -16,6 +15,7 @@
 #include "reports/engine/textcontrol.h"
 #include "reports/engine/textmeasurer.h"
 #include "reports/layouts/printedtexts.h"
+#include "study/tdravindatat.h"
 
 namespace dravin {
 namespace {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "data/tabledef.h"
+#include "engine/tabledef.h"
 #include "reports/engine/pagemodel.h"
 #include "reports/engine/reportdefinition.h"
 #include "reports/layouts/reportoptions.h"

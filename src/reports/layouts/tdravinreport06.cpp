@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "compute/ownerholdings.h"
-#include "data/displayformat.h"
-#include "data/tdravindatat.h"
 #include "reports/engine/band.h"
 #include "reports/engine/reportdatasource.h"
 #include "reports/engine/textcontrol.h"
+#include "study/tdravindatat.h"
+#include "text/displayformat.h"
 
 namespace dravin {
 namespace {

@@ -18,7 +18,7 @@
 
 #include <algorithm>
 
-#include "data/errors.h"
+#include "base/errors.h"
 #include "reports/engine/reportrenderer.h"
 #include "reports/layouts/tdravinreport00.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 class QHBoxLayout;
-#include "data/commandrunner.h"
+#include "session/commandrunner.h"
 
 class QLabel;
 class QPushButton;

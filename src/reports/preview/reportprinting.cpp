@@ -3,7 +3,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "data/errors.h"
+#include "base/errors.h"
 #include "reports/engine/reportrenderer.h"
 #include "reports/layouts/tdravinreport00.h"
 

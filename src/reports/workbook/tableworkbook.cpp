@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/errors.h"
 #include "compute/ownerholdings.h"
-#include "data/displayformat.h"
-#include "data/errors.h"
-#include "data/tabledefinitions.h"
-#include "data/tdravindatat.h"
-#include "data/writefailure.h"
+#include "engine/writefailure.h"
 #include "reports/layouts/printedtexts.h"
+#include "study/tabledefinitions.h"
+#include "study/tdravindatat.h"
+#include "text/displayformat.h"
 
 namespace dravin {
 namespace {

@@ -1,7 +1,7 @@
 #include "ui/dialogs/generaldatadialog.h"
 
-#include "data/feedback.h"
-#include "data/tdravindatat.h"
+#include "base/feedback.h"
+#include "study/tdravindatat.h"
 
 namespace dravin {
 

@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "data/errors.h"
-#include "data/tdravindatat.h"
-#include "entry/helpsystem.h"
+#include "base/errors.h"
+#include "study/tdravindatat.h"
+#include "ui/helpsystem.h"
 #include "ui/history/undohistory.h"
 #include "ui/modelview/columnwidth.h"
 #include "ui/modelview/cursorlink.h"

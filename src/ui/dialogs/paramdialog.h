@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "data/commandrunner.h"
+#include "session/commandrunner.h"
 #include "ui/dialogs/tformlockclosehelplow.h"
 #include "ui/history/historystage.h"
 #include "ui/recordnavigator.h"

@@ -6,7 +6,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "data/feedback.h"
+#include "base/feedback.h"
 #include "reports/printsettings.h"
 #include "ui/dialogs/tdravinlinespace.h"
 

@@ -7,11 +7,11 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "data/displayformat.h"
-#include "data/errors.h"
-#include "data/feedback.h"
-#include "data/tdravindatat.h"
-#include "entry/helpsystem.h"
+#include "base/errors.h"
+#include "base/feedback.h"
+#include "study/tdravindatat.h"
+#include "text/displayformat.h"
+#include "ui/helpsystem.h"
 
 namespace dravin {
 

@@ -7,10 +7,10 @@
 #include <QSpinBox>
 #include <algorithm>
 
+#include "base/feedback.h"
 #include "compute/floorrepetition.h"
-#include "data/feedback.h"
-#include "data/tdravindatat.h"
-#include "entry/helpsystem.h"
+#include "study/tdravindatat.h"
+#include "ui/helpsystem.h"
 #include "ui/history/undohistory.h"
 
 namespace dravin {

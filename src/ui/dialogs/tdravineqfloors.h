@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/commandrunner.h"
+#include "session/commandrunner.h"
 #include "ui/history/historystage.h"
 #include "ui/tformclosehelp.h"
 

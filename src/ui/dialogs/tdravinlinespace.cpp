@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "data/numbertext.h"
+#include "text/numbertext.h"
 
 namespace dravin {
 

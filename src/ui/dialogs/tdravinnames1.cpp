@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "data/errors.h"
-#include "data/feedback.h"
-#include "data/tdravindatat.h"
-#include "entry/helpsystem.h"
+#include "base/errors.h"
+#include "base/feedback.h"
+#include "study/tdravindatat.h"
+#include "ui/helpsystem.h"
 
 namespace dravin {
 

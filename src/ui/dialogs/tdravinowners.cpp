@@ -12,11 +12,11 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "data/displayformat.h"
-#include "data/errors.h"
-#include "data/feedback.h"
-#include "data/tdravindatat.h"
-#include "entry/helpsystem.h"
+#include "base/errors.h"
+#include "base/feedback.h"
+#include "study/tdravindatat.h"
+#include "text/displayformat.h"
+#include "ui/helpsystem.h"
 #include "ui/history/undohistory.h"
 #include "ui/modelview/columnwidth.h"
 #include "ui/modelview/cursorlink.h"

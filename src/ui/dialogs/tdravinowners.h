@@ -3,7 +3,7 @@
 #include <array>
 #include <functional>
 
-#include "data/commandrunner.h"
+#include "session/commandrunner.h"
 #include "ui/history/historystage.h"
 #include "ui/tformclosehelp.h"
 

@@ -1,6 +1,6 @@
 #include "ui/dialogs/tdravinparam1.h"
 
-#include "data/tdravindatat.h"
+#include "study/tdravindatat.h"
 
 namespace dravin {
 namespace {

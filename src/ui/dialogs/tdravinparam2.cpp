@@ -1,6 +1,6 @@
 #include "ui/dialogs/tdravinparam2.h"
 
-#include "data/tdravindatat.h"
+#include "study/tdravindatat.h"
 
 namespace dravin {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/feedback.h"
+#include "base/feedback.h"
 #include "ui/qtprompter.h"
 #include "ui/tformclosehelp.h"
 

@@ -1,5 +1,6 @@
 #include "ui/history/historystage.h"
 
+#include "base/log.h"
 #include "ui/history/undohistory.h"
 
 namespace dravin {
@@ -18,6 +19,7 @@ void HistoryStage::after(const Command&, bool) noexcept {
         endUserAction(mWhere);
     } catch (...) {
         // Out of memory for the step: the history forgets what it cannot keep.
+        log::dropped("historystage", __func__);
         if (UndoHistory* history = historyOf(mWhere)) {
             history->clear();
         }

@@ -8,6 +8,7 @@ namespace dravin {
 
 // One step of the window's history on its undo stack, named for its kind. Every kind is
 // put back the same way, from the records the step kept, so one class serves them all.
+// Steps never merge, so id() keeps its default (-1).
 // The history applies a step before the stack moves (a refused step must leave the stack
 // where it is, which undo() cannot report), so undo() and redo() have nothing left to do.
 class StepCommand final : public QUndoCommand {
@@ -15,7 +16,6 @@ public:
     explicit StepCommand(StepKind kind);
 
     StepKind kind() const noexcept { return mKind; }
-    int id() const override { return static_cast<int>(mKind); }
     void undo() override {}
     void redo() override {}
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "data/tdravindatat.h"
+#include "study/tdravindatat.h"
 #include "ui/history/stepcommand.h"
 
 namespace dravin {
@@ -43,10 +43,10 @@ private:
     UndoHistory& mHistory;
 };
 
-UndoHistory::UndoHistory(TDravinDataT& data, QObject* parent)
+UndoHistory::UndoHistory(History& history, TDravinDataT& data, QObject* parent)
     : QObject(parent),
       mData(data),
-      mHistory(std::make_unique<History>(data)),
+      mHistory(history),
       mUndo(new QAction(this)),
       mRedo(new QAction(this)),
       mSpaceWatch(std::make_unique<SpaceWatch>(*this)) {
@@ -103,11 +103,11 @@ bool UndoHistory::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void UndoHistory::closeStep() {
-    const History::Closed closed = mHistory->closeStep();
+    const History::Closed closed = mHistory.closeStep();
     if (closed.cleared || closed.dropped > 0) {
         rebuildStack();
     } else if (closed.added) {
-        mStack.push(new StepCommand(mHistory->step(mHistory->size() - 1).kind()));
+        mStack.push(new StepCommand(mHistory.step(mHistory.size() - 1).kind()));
     }
     refresh();
 }
@@ -116,22 +116,22 @@ void UndoHistory::closeStep() {
 // stack is made again from the steps the history kept.
 void UndoHistory::rebuildStack() {
     mStack.clear();
-    for (std::size_t i = 0; i < mHistory->size(); ++i) {
-        mStack.push(new StepCommand(mHistory->step(i).kind()));
+    for (std::size_t i = 0; i < mHistory.size(); ++i) {
+        mStack.push(new StepCommand(mHistory.step(i).kind()));
     }
-    mStack.setIndex(static_cast<int>(mHistory->position()));
+    mStack.setIndex(static_cast<int>(mHistory.position()));
 }
 
 void UndoHistory::clear() {
-    mHistory->clear();
+    mHistory.clear();
     rebuildStack();
     refresh();
 }
 
 void UndoHistory::undo() {
     closeStep();
-    const bool undone = mHistory->undo();
-    if (undone && mStack.index() == static_cast<int>(mHistory->position()) + 1) {
+    const bool undone = mHistory.undo();
+    if (undone && mStack.index() == static_cast<int>(mHistory.position()) + 1) {
         mStack.undo();
     } else {
         rebuildStack();
@@ -141,8 +141,8 @@ void UndoHistory::undo() {
 
 void UndoHistory::redo() {
     closeStep();
-    const bool redone = mHistory->redo();
-    if (redone && mStack.index() + 1 == static_cast<int>(mHistory->position())) {
+    const bool redone = mHistory.redo();
+    if (redone && mStack.index() + 1 == static_cast<int>(mHistory.position())) {
         mStack.redo();
     } else {
         rebuildStack();

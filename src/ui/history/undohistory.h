@@ -15,20 +15,20 @@ namespace dravin {
 
 class TDravinDataT;
 
-// The window's undo history: the core history of the study with a QUndoStack that
-// mirrors it for the menu, and the items "Αναίρεση" and "Επανάληψη" with their keys.
-// A step is closed whenever a user action ends; undo and redo run as the window's
-// commands, an open cell editor committed and a pending edit posted (a step) first.
+// The window's undo history: the core history of the study (its session's) with a
+// QUndoStack that mirrors it for the menu, and the items "Αναίρεση" and "Επανάληψη" with their
+// keys. A step is closed whenever a user action ends; undo and redo run as the window's commands,
+// an open cell editor committed and a pending edit posted (a step) first.
 class UndoHistory : public QObject {
     Q_OBJECT
 public:
-    UndoHistory(TDravinDataT& data, QObject* parent);
+    UndoHistory(History& history, TDravinDataT& data, QObject* parent);
     ~UndoHistory() override;
 
     QAction* undoAction() const noexcept { return mUndo; }
     QAction* redoAction() const noexcept { return mRedo; }
     QUndoStack& stack() noexcept { return mStack; }
-    History& history() noexcept { return *mHistory; }
+    History& history() noexcept { return mHistory; }
 
     // How the window runs an undo (false) or a redo (true) as one of its commands.
     void setRunner(std::function<void(bool redo)> runner) { mRunner = std::move(runner); }
@@ -36,7 +36,7 @@ public:
     // not the editor's text.
     void watchEditorsOf(std::vector<QWidget*> grids);
 
-    void nameStep(StepKind kind) noexcept { mHistory->nameStep(kind); }
+    void nameStep(StepKind kind) noexcept { mHistory.nameStep(kind); }
     // What the action that just ended changed becomes the newest step.
     void closeStep();
     void clear();
@@ -53,7 +53,7 @@ private:
     void refresh();
 
     TDravinDataT& mData;
-    std::unique_ptr<History> mHistory;
+    History& mHistory;
     QUndoStack mStack;
     QAction* mUndo;
     QAction* mRedo;

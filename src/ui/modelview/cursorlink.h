@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "data/commandrunner.h"
-#include "data/table.h"
+#include "engine/table.h"
+#include "session/commandrunner.h"
 
 class QTableView;
 

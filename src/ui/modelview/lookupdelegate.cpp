@@ -2,8 +2,8 @@
 
 #include <QComboBox>
 
-#include "data/cp1253.h"
-#include "data/table.h"
+#include "engine/table.h"
+#include "text/cp1253.h"
 
 namespace dravin {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "data/cp1253.h"
-#include "data/displayformat.h"
-#include "data/errors.h"
-#include "data/feedback.h"
+#include "base/errors.h"
+#include "base/feedback.h"
+#include "text/cp1253.h"
+#include "text/displayformat.h"
 
 namespace dravin {
 namespace {

@@ -3,8 +3,8 @@
 #include <QAbstractTableModel>
 #include <vector>
 
-#include "data/commandrunner.h"
-#include "data/table.h"
+#include "engine/table.h"
+#include "session/commandrunner.h"
 #include "ui/modelview/columnspec.h"
 
 namespace dravin {

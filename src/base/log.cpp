@@ -1,0 +1,129 @@
+#include "base/log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <optional>
+#include <system_error>
+
+#ifdef _WIN32
+#include <process.h>
+#define DRAVIN_PID _getpid
+#else
+#include <unistd.h>
+#define DRAVIN_PID getpid
+#endif
+
+namespace dravin::log {
+namespace {
+
+std::optional<std::filesystem::path>& chosenFile() {
+    static std::optional<std::filesystem::path> file;
+    return file;
+}
+
+std::string stamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    char text[32];
+    // strftime with digits only: the user's locale does not reach it.
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+// A line break inside a message would split the event.
+std::string oneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
+void rotateIfFull(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size < kByteLimit) {
+        return;
+    }
+    std::filesystem::path older = path;
+    older += ".1";
+    std::filesystem::rename(path, older, ec);
+}
+
+}  // namespace
+
+std::filesystem::path defaultFile() {
+    std::filesystem::path dir;
+#ifdef _WIN32
+    if (const char* appData = std::getenv("APPDATA"); appData && *appData) {
+        dir = std::filesystem::path(appData) / "dravin";
+    }
+#else
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
+        dir = std::filesystem::path(data) / "dravin";
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        dir = std::filesystem::path(home) / ".local" / "share" / "dravin";
+    }
+#endif
+    return dir.empty() ? dir : dir / "dravin.log";
+}
+
+void setFile(const std::filesystem::path& file) {
+    chosenFile() = file;
+}
+
+std::filesystem::path file() {
+    if (!chosenFile()) {
+        chosenFile() = defaultFile();
+    }
+    return *chosenFile();
+}
+
+void write(const char* place, const std::string& text) noexcept {
+    try {
+        const std::filesystem::path path = file();
+        if (path.empty()) {
+            return;
+        }
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        rotateIfFull(path);
+        const std::string line = stamp() + " [" + std::to_string(DRAVIN_PID()) + "] " + place +
+                                 ": " + oneLine(text) + "\n";
+#ifdef _WIN32
+        std::FILE* out = _wfopen(path.c_str(), L"ab");
+#else
+        std::FILE* out = std::fopen(path.c_str(), "ab");
+#endif
+        if (out) {
+            std::fwrite(line.data(), 1, line.size(), out);
+            std::fclose(out);
+        }
+    } catch (...) {
+        // A log that cannot be written is left out.
+    }
+}
+
+void dropped(const char* file, const char* function) noexcept {
+    std::string what = "an error that was not the one reported";
+    try {
+        if (const std::exception_ptr current = std::current_exception()) {
+            std::rethrow_exception(current);
+        }
+    } catch (const std::exception& e) {
+        what = std::string("dropped: ") + e.what();
+    } catch (...) {
+        what = "dropped: an error without a message";
+    }
+    write((std::string(file) + " " + function).c_str(), what);
+}
+
+}  // namespace dravin::log

@@ -1,0 +1,138 @@
+#include "session/studysession.h"
+
+#include <system_error>
+
+#include "base/errors.h"
+#include "base/feedback.h"
+#include "base/log.h"
+#include "compute/computation.h"
+#include "compute/entryrules.h"
+#include "compute/floorrepetition.h"
+#include "history/history.h"
+#include "import/berokimport.h"
+#include "import/paradox/paradoxconversion.h"
+#include "study/studyfiles.h"
+#include "study/tdravindatat.h"
+
+namespace dravin {
+
+StudySession::StudySession(Prompter& prompter)
+    : mPrompter(prompter),
+      mData(std::make_unique<TDravinDataT>()),
+      mBerok(std::make_unique<BerokImport>(*mData)),
+      mHistory(std::make_unique<History>(*mData)) {
+    installEntryRules(*mData, mPrompter);
+}
+
+StudySession::~StudySession() = default;
+
+bool StudySession::openMasters(const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dataDir, ec)) {
+        return false;
+    }
+    convertOlderMastersOnOpen(dataDir, mPrompter, mData->progress());
+    mData->OpenParameterTables(dataDir);
+    return true;
+}
+
+bool StudySession::keptByOlderProgram(const std::filesystem::path& dir, const std::string& name) {
+    return ParadoxConversion::forStudy(dir, name).needed();
+}
+
+void StudySession::convertOlderStudy(const std::filesystem::path& dir, const std::string& name) {
+    convertOlderStudyOnOpen(dir, name, mPrompter, mData->progress());
+}
+
+void StudySession::open(const std::filesystem::path& dir, const std::string& name) {
+    mOpenedNew = false;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        throw IoError("Ο κατάλογος " + dir.string() + " δεν υπάρχει.");
+    }
+    const bool existed = studyExists(dir, name);
+    convertOlderStudy(dir, name);
+    mData->OpenStudyWithMarker(dir, name);
+    mOpenedNew = !existed;
+}
+
+void StudySession::discardNew() noexcept {
+    if (!mOpenedNew) {
+        return;
+    }
+    mOpenedNew = false;
+    const std::filesystem::path dir = mData->studyDirectory();
+    const std::string name = mData->studyName();
+    try {
+        for (Table* t : mData->workingSet()) {
+            t->close();
+        }
+        mData->DeleteStudy(dir, name);
+        std::filesystem::remove(studyMarkerPath(dir, name));
+    } catch (...) {
+        // The command's own failure is the one to report.
+        log::dropped("studysession", __func__);
+    }
+}
+
+void StudySession::saveAs(const std::filesystem::path& dir, const std::string& name) {
+    if (mData->studyName().empty()) {
+        throw IoError(kNoStudyToSaveMessage);
+    }
+    mData->SaveStudyAs(mData->studyDirectory(), mData->studyName(), dir, name);
+}
+
+bool StudySession::remove(const std::filesystem::path& dir, const std::string& name) {
+    if (mData->isCurrentStudy(dir, name)) {
+        mPrompter.inform(kStudyInUseMessage);
+        return false;
+    }
+    // Only a study whose marker could be removed loses its tables.
+    const std::filesystem::path marker = studyMarkerPath(dir, name);
+    std::error_code ec;
+    std::filesystem::remove(marker, ec);
+    if (ec) {
+        throw IoError("Το αρχείο " + marker.string() + " δεν μπορεί να διαγραφεί (" + ec.message() +
+                      "), οπότε η μελέτη έμεινε όπως ήταν.");
+    }
+    mData->DeleteStudy(dir, name);
+    return true;
+}
+
+void StudySession::initParameters() {
+    mHistory->nameStep(StepKind::ParameterInit);
+    mData->InitFloorParameters();
+    mData->InitXorosParameters();
+}
+
+void StudySession::openSiblingTable(const std::filesystem::path& dir) {
+    mBerok->OpenBerokTable(dir);
+}
+
+void StudySession::importSpaces() {
+    mHistory->nameStep(StepKind::Import);
+    mBerok->ImportBerokSpaces();
+}
+
+void StudySession::repeatFloor(int source, int target) {
+    mHistory->nameStep(StepKind::FloorRepetition);
+    RepeatFloor(*mData, source, target);
+}
+
+void StudySession::compute() {
+    mHistory->nameStep(StepKind::Computation);
+    ComputeAll(*mData, mData->progress());
+}
+
+bool StudySession::computationDue(bool autoCompute) const noexcept {
+    return autoCompute && mData->DataChanged;
+}
+
+bool StudySession::computeBeforeOutput(bool autoCompute) {
+    if (computationDue(autoCompute)) {
+        compute();
+    }
+    return mData->DataChanged;
+}
+
+}  // namespace dravin
