@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
             dravin::TDravinMemo memo(main.data(), main.prompter(), &main);
             save(memo, "memo");
         }
-        dravin::TDravinEqFloors repeat(main.data(), main.prompter(), &main);
+        dravin::TDravinEqFloors repeat(main.session(), main.prompter(), &main);
         save(repeat, "eqfloors");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "dravin-screenshot: %s\n", e.what());

@@ -604,7 +604,10 @@ void TDravinMain::EndReport() {
 
 void TDravinMain::BitBtn8Click() {
     // Closing the dialog reopens the space table: a pending grid edit is posted first.
-    runCommand("BitBtn8", [this] { showDialog<TDravinEqFloors>(); });
+    runCommand("BitBtn8", [this] {
+        TDravinEqFloors dialog(*mSession, prompter(), this);
+        dialog.exec();
+    });
 }
 
 // The building dialogs edit the study's tables directly; the general-data record is

@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(EqFloorsTest, CaptionsAndRanges) {
-    TDravinEqFloors dialog(mMain->data(), mPrompter, mMain.get());
+    TDravinEqFloors dialog(mMain->session(), mPrompter, mMain.get());
     EXPECT_EQ(dialog.windowTitle(), "Επανάληψη χώρων ορόφου");
     EXPECT_EQ(dialog.Label1->text(), "Αρχικός όροφος");
     EXPECT_EQ(dialog.Label2->text(), "Ιδιος όροφος");
@@ -92,7 +92,7 @@ TEST_F(EqFloorsTest, RepeatsInTurnAndLeavesTheSpacesFromTheFirstRecord) {
     ASSERT_GT(copies, 0);
     const int before = spaces().recordCount();
 
-    TDravinEqFloors dialog(mMain->data(), mPrompter, mMain.get());
+    TDravinEqFloors dialog(mMain->session(), mPrompter, mMain.get());
     dialog.show();
     dialog.SpinEdit1->setValue(source);
     dialog.SpinEdit2->setValue(source);
@@ -130,7 +130,7 @@ TEST_F(EqFloorsTest, RepeatsInTurnAndLeavesTheSpacesFromTheFirstRecord) {
 }
 
 TEST_F(EqFloorsTest, LeavingByTheCloseBoxAlsoReopensTheSpaces) {
-    TDravinEqFloors dialog(mMain->data(), mPrompter, mMain.get());
+    TDravinEqFloors dialog(mMain->session(), mPrompter, mMain.get());
     dialog.show();
     spaces().last();
     ASSERT_GT(spaces().currentRow(), 0);

@@ -100,7 +100,9 @@ TEST_F(HelpPagesTest, EveryDialog) {
         {[&] { return std::make_unique<TDravinEmbada>(data, mPrompter, mMain.get()); },
          "InData_03"},
         {[&] { return std::make_unique<TDravinMemo>(data, mPrompter, mMain.get()); }, "InData_06"},
-        {[&] { return std::make_unique<TDravinEqFloors>(data, mPrompter, mMain.get()); },
+        {[&] {
+             return std::make_unique<TDravinEqFloors>(mMain->session(), mPrompter, mMain.get());
+         },
          "InData_11"},
         {[&] { return openParameters(true, true); }, "Parameters_02"},
         {[&] { return openParameters(false, false); }, "Parameters_07"},

@@ -8,21 +8,21 @@
 #include <algorithm>
 
 #include "base/feedback.h"
-#include "compute/floorrepetition.h"
+#include "session/studysession.h"
 #include "study/tdravindatat.h"
 #include "ui/helpsystem.h"
-#include "ui/history/undohistory.h"
 
 namespace dravin {
 
-TDravinEqFloors::TDravinEqFloors(TDravinDataT& data, Prompter& prompter, QWidget* owner)
+TDravinEqFloors::TDravinEqFloors(StudySession& session, Prompter& prompter, QWidget* owner)
     : TFormCloseHelp(owner),
       Label1(new QLabel("Αρχικός όροφος", Panel1)),
       SpinEdit1(new QSpinBox(Panel1)),
       Label2(new QLabel("Ιδιος όροφος", Panel1)),
       SpinEdit2(new QSpinBox(Panel1)),
       BitBtn1(new QPushButton("Επανάληψη ορόφου", Panel1)),
-      mData(data),
+      mSession(session),
+      mData(session.data()),
       mCommands(prompter) {
     setObjectName("TDravinEqFloors");
     mCommands.addStage(mHistoryStage);
@@ -69,10 +69,7 @@ void TDravinEqFloors::BitBtn1Click() {
     }
     // The copies made, also before a refused one, are one step; a refusal of the entry
     // rules has been told already.
-    mCommands.run({"BitBtn1"}, [&] {
-        nameUserAction(this, StepKind::FloorRepetition);
-        RepeatFloor(mData, source, target);
-    });
+    mCommands.run({"BitBtn1"}, [&] { mSession.repeatFloor(source, target); });
 }
 
 void TDravinEqFloors::done(int result) {

@@ -10,6 +10,7 @@ class QSpinBox;
 namespace dravin {
 
 class Prompter;
+class StudySession;
 class TDravinDataT;
 
 // Copies the spaces of one floor to another, as many times as wanted; leaving the
@@ -17,7 +18,7 @@ class TDravinDataT;
 class TDravinEqFloors : public TFormCloseHelp {
     Q_OBJECT
 public:
-    TDravinEqFloors(TDravinDataT& data, Prompter& prompter, QWidget* owner = nullptr);
+    TDravinEqFloors(StudySession& session, Prompter& prompter, QWidget* owner = nullptr);
 
     static constexpr int kMinFloor = -3;
     static constexpr int kMaxFloor = 20;
@@ -40,6 +41,7 @@ protected:
     void HelpBtnClick() override;
 
 private:
+    StudySession& mSession;
     TDravinDataT& mData;
     CommandRunner mCommands;
     HistoryStage mHistoryStage{mCommands, this};
