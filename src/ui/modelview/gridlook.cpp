@@ -6,6 +6,8 @@
 #include <QProxyStyle>
 #include <QTableView>
 
+#include "ui/modelview/griddelegate.h"
+
 namespace dravin {
 namespace {
 
@@ -34,6 +36,7 @@ QStyle* headerStyle() {
 }  // namespace
 
 void applyGridLook(QTableView* grid) {
+    grid->setItemDelegate(new GridDelegate(grid));
     grid->verticalHeader()->setDefaultSectionSize(20);
     grid->horizontalHeader()->setStyle(headerStyle());
     grid->horizontalHeader()->setMinimumSectionSize(0);  // the widths are computed exactly

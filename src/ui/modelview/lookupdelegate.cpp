@@ -9,7 +9,7 @@ namespace dravin {
 
 LookupDelegate::LookupDelegate(Table& source, const char* keyField, const char* nameField,
                                int visibleRows, QObject* parent)
-    : QStyledItemDelegate(parent),
+    : GridDelegate(parent),
       mSource(source),
       mKeyField(keyField),
       mNameField(nameField),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "ui/modelview/griddelegate.h"
 
 namespace dravin {
 
@@ -9,7 +9,7 @@ class Table;
 // The drop-down list of a lookup column (floor, kind of space, owner): lists the
 // records of the source table by their name and hands the picked record's key to the
 // model; the source table is left on the picked record.
-class LookupDelegate : public QStyledItemDelegate {
+class LookupDelegate : public GridDelegate {
     Q_OBJECT
 public:
     LookupDelegate(Table& source, const char* keyField, const char* nameField, int visibleRows,
