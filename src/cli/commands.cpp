@@ -24,6 +24,7 @@
 #include "study/exchangefile.h"
 #include "study/studyfiles.h"
 #include "study/tdravindatat.h"
+#include "text/numericlocale.h"
 
 namespace dravin::cli {
 namespace {
@@ -241,6 +242,7 @@ void ensureGuiApplication() {
     static char name[] = "dravin-cli";
     static char* argv[] = {name, nullptr};
     static QGuiApplication app(argc, argv);
+    useCNumberTexts();  // Qt took the system's, whose decimal mark may be a comma
 }
 
 // Refused before the study is touched, since a first output computes it.

@@ -19,6 +19,7 @@
 #include "settings/studychoice.h"
 #include "study/studyfiles.h"
 #include "study/tdravindatat.h"
+#include "text/numericlocale.h"
 #include "ui/helpbrowser.h"
 #include "ui/helpsystem.h"
 #include "ui/qtprompter.h"
@@ -87,6 +88,8 @@ QString findHelpFile(const std::filesystem::path& programDir) {
 Run::Run(RunArguments args) : mArgs(std::move(args)) {
     // Before any window exists, so that Qt's texts are Greek from the first one on.
     installGreekQtTexts();
+    // Qt has started: whatever it took from the system, numbers keep their decimal point.
+    useCNumberTexts();
 }
 
 void Run::execute() {

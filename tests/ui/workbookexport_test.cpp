@@ -4,7 +4,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <clocale>
+#include <cstdio>
 #include <filesystem>
+#include <regex>
 
 #include "inputdriver.h"
 #include "reports/preview/reportpreview.h"
@@ -17,10 +20,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The C library's number conventions of the system the run starts on, as Qt would have
+// taken them from it; the C conventions again afterwards.
+struct SystemNumbers {
+    explicit SystemNumbers(const char* locale)
+        : available(std::setlocale(LC_NUMERIC, locale) != nullptr) {}
+    ~SystemNumbers() { std::setlocale(LC_NUMERIC, "C"); }
+    SystemNumbers(const SystemNumbers&) = delete;
+    SystemNumbers& operator=(const SystemNumbers&) = delete;
+    bool available;
+};
+
 // The workbook from the file menu and from the preview, driven with the mouse.
 class WorkbookExportTest : public ProgramFixture {
 protected:
-    WorkbookExportTest() {
+    explicit WorkbookExportTest(const char* systemNumbers = "C") : mSystemNumbers(systemNumbers) {
         start(standalone());
         loadDemoStudy();
         mMain->show();
@@ -56,8 +70,43 @@ protected:
         return fs::exists(file) && readFile(file).substr(0, 2) == "PK";
     }
 
+    // The first sheet's XML, as a spreadsheet program reads it.
+    std::string firstSheet() const {
+        std::string xml;
+        const std::string command = "unzip -p '" + mBook.string() + "' xl/worksheets/sheet1.xml";
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[4096];
+            for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+                xml.append(buffer, n);
+            }
+            EXPECT_EQ(pclose(pipe), 0) << command;
+        }
+        return xml;
+    }
+
+    SystemNumbers mSystemNumbers;
     fs::path mBook = mTemp / "Πίνακας μελέτης.xlsx";
 };
+
+// A Greek system writes numbers with a decimal comma.
+class GreekSystemWorkbookTest : public WorkbookExportTest {
+protected:
+    GreekSystemWorkbookTest() : WorkbookExportTest("el_GR.UTF-8") {}
+};
+
+TEST_F(GreekSystemWorkbookTest, NumbersKeepTheirDecimalPoint) {
+    if (!mSystemNumbers.available) {
+        GTEST_SKIP() << "the locale el_GR.UTF-8 is not on this machine";
+    }
+    mFiles->answer(qs(mBook));
+    clickMenuItem("N1", "ExportXlsx");
+    ASSERT_TRUE(isWorkbook(mBook));
+    const std::string sheet = firstSheet();
+    EXPECT_NE(sheet.find("<v>8.4</v>"), std::string::npos);
+    std::smatch comma;
+    EXPECT_FALSE(std::regex_search(sheet, comma, std::regex(R"((<v>|width=")-?[0-9]+,[0-9])")))
+        << comma.str();
+}
 
 TEST_F(WorkbookExportTest, FileMenuComputesAndWrites) {
     editSpace();
