@@ -12,7 +12,6 @@
 #include "base/errors.h"
 #include "base/log.h"
 #include "entry/entryarguments.h"
-#include "import/berokimport.h"
 #include "reports/printsettings.h"
 #include "session/studysession.h"
 #include "settings/inifile.h"
