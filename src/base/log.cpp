@@ -38,7 +38,8 @@ std::string stamp() {
 }
 
 // A line break inside a message would split the event.
-std::string oneLine(std::string text) {
+std::string oneLine(std::string_view view) {
+    std::string text(view);
     for (char& c : text) {
         if (c == '\r' || c == '\n') {
             c = ' ';
@@ -87,7 +88,7 @@ std::filesystem::path file() {
     return *chosenFile();
 }
 
-void write(const char* place, const std::string& text) noexcept {
+void write(std::string_view place, std::string_view text) noexcept {
     try {
         const std::filesystem::path path = file();
         if (path.empty()) {
@@ -96,8 +97,8 @@ void write(const char* place, const std::string& text) noexcept {
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
         rotateIfFull(path);
-        const std::string line = stamp() + " [" + std::to_string(DRAVIN_PID()) + "] " + place +
-                                 ": " + oneLine(text) + "\n";
+        const std::string line = stamp() + " [" + std::to_string(DRAVIN_PID()) + "] " +
+                                 std::string(place) + ": " + oneLine(text) + "\n";
 #ifdef _WIN32
         std::FILE* out = _wfopen(path.c_str(), L"ab");
 #else
@@ -123,7 +124,7 @@ void dropped(const char* file, const char* function) noexcept {
     } catch (...) {
         what = "dropped: an error without a message";
     }
-    write((std::string(file) + " " + function).c_str(), what);
+    write(std::string(file) + " " + function, what);
 }
 
 }  // namespace dravin::log

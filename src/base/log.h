@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace dravin::log {
 
@@ -22,7 +23,7 @@ void setFile(const std::filesystem::path& file);
 std::filesystem::path file();
 
 // "2026-12-13 12:05:27 [4711] place: text"
-void write(const char* place, const std::string& text) noexcept;
+void write(std::string_view place, std::string_view text) noexcept;
 // For a catch (...) that drops what it caught: names the exception being handled, with
 // the file's and the function's name (__func__).
 void dropped(const char* file, const char* function) noexcept;

@@ -23,6 +23,7 @@
 #include "session/studysession.h"
 #include "study/exchangefile.h"
 #include "study/studyfiles.h"
+#include "study/tabledefinitions.h"
 #include "study/tdravindatat.h"
 #include "text/numericlocale.h"
 
@@ -61,7 +62,7 @@ void requireStudy(const StudyArgs& s) {
 
 // Tables of the older program are converted only when asked.
 void refuseOlderTables(const StudyArgs& s) {
-    if (StudySession::keptByOlderProgram(s.studiesDir, s.study)) {
+    if (ParadoxConversion::forStudy(s.studiesDir, s.study).needed()) {
         throw IoError("The study " + s.study + " in " + s.studiesDir.string() +
                       " was kept by the older program; convert it first with convert-paradox.");
     }
@@ -162,7 +163,8 @@ public:
 
 private:
     bool hasGrandTotal() {
-        return data().DravinT.findKey({Value::integer(110), Value::integer(991)});
+        return data().DravinT.findKey(
+            {Value::integer(kGrandTotalFloor), Value::integer(kGrandTotalXoros)});
     }
 
     const StudyArgs& mArgs;

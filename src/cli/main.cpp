@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         std::cerr << "dravin-cli: the operation was cancelled.\n";
         return 1;
     } catch (const std::exception& e) {
-        dravin::log::write(("dravin-cli " + command).c_str(), e.what());
+        dravin::log::write("dravin-cli " + command, e.what());
         std::cerr << "dravin-cli: " << e.what() << '\n';
         return 1;
     }

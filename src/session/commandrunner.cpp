@@ -32,7 +32,7 @@ bool CommandRunner::run(const Command& command, const std::function<void()>& bod
     } catch (const AbortError&) {
         // The user was told already, or declined.
     } catch (const std::exception& e) {
-        log::write(std::string(command.name).c_str(), e.what());
+        log::write(command.name, e.what());
         mPrompter.error(e.what());
     }
     // Every stage that began its preparation completes, the one that failed included.

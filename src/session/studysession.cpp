@@ -4,7 +4,6 @@
 
 #include "base/errors.h"
 #include "base/feedback.h"
-#include "base/log.h"
 #include "compute/computation.h"
 #include "compute/entryrules.h"
 #include "compute/floorrepetition.h"
@@ -36,10 +35,6 @@ bool StudySession::openMasters(const std::filesystem::path& dataDir) {
     return true;
 }
 
-bool StudySession::keptByOlderProgram(const std::filesystem::path& dir, const std::string& name) {
-    return ParadoxConversion::forStudy(dir, name).needed();
-}
-
 void StudySession::convertOlderStudy(const std::filesystem::path& dir, const std::string& name) {
     convertOlderStudyOnOpen(dir, name, mPrompter, mData->progress());
 }
@@ -61,24 +56,10 @@ void StudySession::discardNew() noexcept {
         return;
     }
     mOpenedNew = false;
-    const std::filesystem::path dir = mData->studyDirectory();
-    const std::string name = mData->studyName();
-    try {
-        for (Table* t : mData->workingSet()) {
-            t->close();
-        }
-        mData->DeleteStudy(dir, name);
-        std::filesystem::remove(studyMarkerPath(dir, name));
-    } catch (...) {
-        // The command's own failure is the one to report.
-        log::dropped("studysession", __func__);
-    }
+    mData->DiscardNewStudy(mData->studyDirectory(), mData->studyName());
 }
 
 void StudySession::saveAs(const std::filesystem::path& dir, const std::string& name) {
-    if (mData->studyName().empty()) {
-        throw IoError(kNoStudyToSaveMessage);
-    }
     mData->SaveStudyAs(mData->studyDirectory(), mData->studyName(), dir, name);
 }
 

@@ -38,8 +38,6 @@ public:
     // open before stays open. Throws IoError when dir is no folder or the name cannot be
     // kept there.
     void open(const std::filesystem::path& dir, const std::string& name);
-    // True when dir/name still has tables of the older program, to be converted on opening.
-    static bool keptByOlderProgram(const std::filesystem::path& dir, const std::string& name);
     // The conversion open() starts with, for a front end that reports its failure apart.
     void convertOlderStudy(const std::filesystem::path& dir, const std::string& name);
     // True when the last open() made the study; discardNew() then deletes it again, for a

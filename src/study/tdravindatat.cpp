@@ -350,18 +350,26 @@ void TDravinDataT::OpenStudyWithMarker(const std::filesystem::path& dir, const s
         OpenStudy(dir, name);
     } catch (...) {
         if (!existed) {
-            try {
-                DeleteStudy(dir, name);
-            } catch (...) {
-                // The failure to open is the one to report.
-                log::dropped("tdravindatat", __func__);
-            }
-            // The marker goes even when a table could not: no study is listed half made.
-            std::error_code ec;
-            std::filesystem::remove(studyMarkerPath(dir, name), ec);
+            DiscardNewStudy(dir, name);
         }
         throw;
     }
+}
+
+void TDravinDataT::DiscardNewStudy(const std::filesystem::path& dir,
+                                   const std::string& name) noexcept {
+    try {
+        if (isCurrentStudy(dir, name)) {
+            for (Table* t : workingSet()) {
+                t->close();
+            }
+        }
+        DeleteStudy(dir, name);
+    } catch (...) {
+        log::dropped("tdravindatat", __func__);
+    }
+    std::error_code ec;
+    std::filesystem::remove(studyMarkerPath(dir, name), ec);
 }
 
 void TDravinDataT::DeleteStudy(const std::filesystem::path& dir, const std::string& name) {

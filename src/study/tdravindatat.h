@@ -65,6 +65,11 @@ public:
                      const std::filesystem::path& targetDir, const std::string& targetName);
     // Deletes the five tables of a study (not its marker file).
     void DeleteStudy(const std::filesystem::path& dir, const std::string& name);
+    // Removes a study just made that its command then failed on: its tables (the working
+    // set let go of them first when it stands on it) and its marker, which goes even when
+    // a table does not, so that no study is listed half made. Never throws: the command's
+    // own failure is the one to report.
+    void DiscardNewStudy(const std::filesystem::path& dir, const std::string& name) noexcept;
 
     // Sets DataChanged; attached to the after-post event of the study tables.
     void DravinTAfterPost(Table& table);

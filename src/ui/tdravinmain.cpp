@@ -143,20 +143,19 @@ TDravinMain::TDravinMain(QWidget* owner)
       mPrompter(std::make_unique<RoutingPrompter>(this)),
       mCommands(*mPrompter),
       mSession(std::make_unique<StudySession>(*mPrompter)),
-      mData(mSession->data()),
       mWait(new TInfoForm(this)),
       mFiles(std::make_shared<DialogFileChooser>()),
       mMenuBar(new QMenuBar(this)),
-      mLink(new CursorLink(mData.DravinT, mCommands, this)) {
+      mLink(new CursorLink(data().DravinT, mCommands, this)) {
     setObjectName("TDravinMain");
     mCommands.addStage(*mLink);
-    mHistory = std::make_unique<UndoHistory>(mSession->history(), mData, this);
+    mHistory = std::make_unique<UndoHistory>(mSession->history(), data(), this);
     mCommands.addStage(mHistoryStage);
     mHistory->setRunner([this](bool redo) {
         runCommand(redo ? "EditRedo" : "EditUndo",
                    [this, redo] { redo ? mHistory->redo() : mHistory->undo(); });
     });
-    mData.setProgress(mWait);
+    data().setProgress(mWait);
     PrintSettings::instance().fontPointSize = 8;
     resize(747, 518 + 57);
     buildTopBar();
@@ -180,14 +179,6 @@ TDravinMain::~TDravinMain() {
     }
 }
 
-TDravinDataT& TDravinMain::data() noexcept {
-    return mData;
-}
-
-BerokImport& TDravinMain::berok() noexcept {
-    return mSession->berok();
-}
-
 void TDravinMain::setFileChooser(std::shared_ptr<FileChooser> chooser) {
     mFiles = chooser ? std::move(chooser) : std::make_shared<DialogFileChooser>();
 }
@@ -205,7 +196,7 @@ QTableView* TDravinMain::grid(int number) const {
 void TDravinMain::buildTopBar() {
     auto* navigator = new RecordNavigator(mCommands, Panel2);
     navigator->setGeometry(10, 14, 189, 25);
-    navigator->setTable(&mData.DravinT);
+    navigator->setTable(&data().DravinT);
     BitBtn7->setObjectName("BitBtn7");
     BitBtn7->setText("Υπολ/σμοί");
     BitBtn7->setToolTip("υπολογισμοί χιλιοστών");
@@ -224,7 +215,7 @@ void TDravinMain::buildGrids() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(PageControl1, 1);
     this->layout()->setMenuBar(mMenuBar);  // above the button bar, as a window's menu
-    Table& spaces = mData.DravinT;
+    Table& spaces = data().DravinT;
     size_t i = 0;
     for (TabSpec& tab : tabs()) {
         auto* view = new QTableView;
@@ -238,9 +229,9 @@ void TDravinMain::buildGrids() {
                               QAbstractItemView::AnyKeyPressed |
                               QAbstractItemView::SelectedClicked);
         // A delegate serves one view: its editors' signals reach every view it serves.
-        auto* floors = new LookupDelegate(mData.FloorT, "IDFloor", "Name1", 14, view);
-        auto* kinds = new LookupDelegate(mData.XorosT, "IDXoros", "Name", 19, view);
-        auto* owners = new LookupDelegate(mData.OwnersT, "ID", "Name", 8, view);
+        auto* floors = new LookupDelegate(data().FloorT, "IDFloor", "Name1", 14, view);
+        auto* kinds = new LookupDelegate(data().XorosT, "IDXoros", "Name", 19, view);
+        auto* owners = new LookupDelegate(data().OwnersT, "ID", "Name", 8, view);
         for (int c = 0; c < model->columnCount(); ++c) {
             const std::string field = model->column(c).field;
             if (field == "Name1Floor") {
@@ -517,7 +508,7 @@ void TDravinMain::Print05Click(QAction* sender) {
         return;
     }
     showLayout(name.toLatin1(), name.startsWith("MP"), [this](const ReportOptions& options) {
-        return std::make_unique<TDravinReport06>(mData, options);
+        return std::make_unique<TDravinReport06>(data(), options);
     });
 }
 
@@ -535,7 +526,7 @@ void TDravinMain::tableCommand(QAction* sender,
         return;
     }
     showLayout(sender->objectName().toLatin1(), print, [this, code](const ReportOptions& options) {
-        return createReportLayout(mData, code, options);
+        return createReportLayout(data(), code, options);
     });
 }
 
@@ -583,21 +574,21 @@ void TDravinMain::exportWorkbook(QWidget* parent) {
         return;
     }
     computeIfChanged();
-    writeTableWorkbook(mData, std::filesystem::path(file->toStdString()));
+    writeTableWorkbook(data(), std::filesystem::path(file->toStdString()));
 }
 
 void TDravinMain::BeginReport() {
-    for (Table* t : {&mData.FloorT, &mData.XorosT, &mData.DravinT}) {
+    for (Table* t : {&data().FloorT, &data().XorosT, &data().DravinT}) {
         t->disableControls();
     }
-    ReportBookmark = mData.DravinT.bookmark();
+    ReportBookmark = data().DravinT.bookmark();
 }
 
 void TDravinMain::EndReport() {
-    if (mData.DravinT.bookmarkValid(ReportBookmark)) {
-        mData.DravinT.gotoBookmark(ReportBookmark);
+    if (data().DravinT.bookmarkValid(ReportBookmark)) {
+        data().DravinT.gotoBookmark(ReportBookmark);
     }
-    for (Table* t : {&mData.FloorT, &mData.XorosT, &mData.DravinT}) {
+    for (Table* t : {&data().FloorT, &data().XorosT, &data().DravinT}) {
         t->enableControls();
     }
 }
@@ -614,7 +605,7 @@ void TDravinMain::BitBtn8Click() {
 // posted however the dialog is closed.
 template <typename Dialog>
 void TDravinMain::showDialog() {
-    Dialog dialog(mData, prompter(), this);
+    Dialog dialog(data(), prompter(), this);
     dialog.exec();
 }
 
@@ -622,7 +613,7 @@ void TDravinMain::showDialog() {
 // study's own (true).
 template <typename Dialog>
 void TDravinMain::showParameters(bool studyTable) {
-    Dialog dialog(this, mData);
+    Dialog dialog(this, data());
     dialog.SelectTable(studyTable);
     dialog.exec();
 }
@@ -686,7 +677,7 @@ void TDravinMain::OpenFileClick(QAction* sender) {
 }
 
 void TDravinMain::SaveAsFileClick() {
-    if (mData.studyName().empty()) {
+    if (data().studyName().empty()) {
         throw IoError(kNoStudyToSaveMessage);  // before the dialog asks for a name
     }
     const auto file = chooseStudy(true, "Αποθήκευση ως", false);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "session/commandrunner.h"
+#include "session/studysession.h"
 #include "study/studyfiles.h"
 #include "ui/history/historystage.h"
 #include "ui/tformtopclosehelplove.h"
@@ -24,7 +25,6 @@ class QToolButton;
 namespace dravin {
 
 class TDravinDataT;
-class StudySession;
 class TDravinReport00;
 struct ReportOptions;
 class TableModel;
@@ -57,8 +57,8 @@ public:
 
     // The open study with its rules and history; the window's commands work on it.
     StudySession& session() noexcept { return *mSession; }
-    TDravinDataT& data() noexcept;
-    BerokImport& berok() noexcept;
+    TDravinDataT& data() noexcept { return mSession->data(); }
+    BerokImport& berok() noexcept { return mSession->berok(); }
     UndoHistory& history() noexcept { return *mHistory; }
     // Every message and question of the window and its rules goes through this.
     RoutingPrompter& prompter() noexcept { return *mPrompter; }
@@ -155,7 +155,6 @@ private:
     CommandRunner mCommands;
     HistoryStage mHistoryStage{mCommands, this};
     std::unique_ptr<StudySession> mSession;
-    TDravinDataT& mData;
     TInfoForm* mWait;
     std::shared_ptr<FileChooser> mFiles;
     QMenuBar* mMenuBar;

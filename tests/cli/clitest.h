@@ -126,18 +126,7 @@ protected:
     fs::path mCli = DRAVIN_CLI;
 };
 
-// Standard output of a shell command line.
-inline std::string commandOutput(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-            text.append(buffer, n);
-        }
-        EXPECT_EQ(pclose(pipe), 0) << command;
-    }
-    return text;
-}
+using test::commandOutput;
 
 inline std::string dumpFile(const fs::path& dir, const std::string& name, const TableDef& def) {
     Table t(name, def);

@@ -1,11 +1,11 @@
 #include "berokfixture.h"
 
 #include <shapefil.h>
-#include <clocale>
 
 #include <memory>
 #include <stdexcept>
 
+#include "support/numericlocale.h"
 #include "text/cp1253.h"
 
 namespace dravin::test {
@@ -72,11 +72,7 @@ fs::path writeBerokTable(const fs::path& dir, const std::vector<BerokRow>& rows,
                          const std::vector<DbfField>& fields) {
     // The sibling writes its numbers with a decimal point, whatever the tests' system;
     // shapelib's printf follows the C library's locale, which Qt took from the system.
-    struct PointNumbers {
-        std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-        PointNumbers() { std::setlocale(LC_NUMERIC, "C"); }
-        ~PointNumbers() { std::setlocale(LC_NUMERIC, previous.c_str()); }
-    } pointNumbers;
+    const ScopedNumericLocale pointNumbers("C");
     // shapelib names what it creates ".dbf"; the sibling's file is ".DBF".
     const fs::path created = dir / "B97Areas.dbf";
     const fs::path target = dir / "B97Areas.DBF";

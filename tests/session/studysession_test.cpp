@@ -13,6 +13,7 @@
 #include "history/history.h"
 #include "study/exchangefile.h"
 #include "study/studyfiles.h"
+#include "study/tabledefinitions.h"
 #include "study/tdravindatat.h"
 #include "support/scriptedprompter.h"
 #include "support/studyfixture.h"
@@ -39,7 +40,8 @@ protected:
         mSession.history().closeStep();
     }
     bool hasTotals() {
-        return mSession.data().DravinT.findKey({Value::integer(110), Value::integer(991)});
+        return mSession.data().DravinT.findKey(
+            {Value::integer(kGrandTotalFloor), Value::integer(kGrandTotalXoros)});
     }
     std::vector<std::string> files() const {
         std::vector<std::string> names;

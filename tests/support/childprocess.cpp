@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <stdexcept>
 #include <thread>
 
@@ -127,6 +130,18 @@ std::optional<int> ChildProcess::waitStatus(int timeoutMs) {
 int ChildProcess::wait(int timeoutMs) {
     const auto status = waitStatus(timeoutMs);
     return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+}
+
+std::string commandOutput(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+            text.append(buffer, n);
+        }
+        EXPECT_EQ(pclose(pipe), 0) << command;
+    }
+    return text;
 }
 
 }  // namespace dravin::test

@@ -38,4 +38,7 @@ private:
     std::string mPending;
 };
 
+// Standard output of a shell command line, which must succeed.
+std::string commandOutput(const std::string& command);
+
 }  // namespace dravin::test

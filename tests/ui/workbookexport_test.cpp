@@ -4,14 +4,14 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <clocale>
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 
 #include "inputdriver.h"
 #include "reports/preview/reportpreview.h"
 #include "study/tdravindatat.h"
+#include "support/childprocess.h"
+#include "support/numericlocale.h"
 #include "support/tempdir.h"
 #include "uifixture.h"
 
@@ -19,17 +19,6 @@ namespace dravin::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The C library's number conventions of the system the run starts on, as Qt would have
-// taken them from it; the C conventions again afterwards.
-struct SystemNumbers {
-    explicit SystemNumbers(const char* locale)
-        : available(std::setlocale(LC_NUMERIC, locale) != nullptr) {}
-    ~SystemNumbers() { std::setlocale(LC_NUMERIC, "C"); }
-    SystemNumbers(const SystemNumbers&) = delete;
-    SystemNumbers& operator=(const SystemNumbers&) = delete;
-    bool available;
-};
 
 // The workbook from the file menu and from the preview, driven with the mouse.
 class WorkbookExportTest : public ProgramFixture {
@@ -72,19 +61,12 @@ protected:
 
     // The first sheet's XML, as a spreadsheet program reads it.
     std::string firstSheet() const {
-        std::string xml;
-        const std::string command = "unzip -p '" + mBook.string() + "' xl/worksheets/sheet1.xml";
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            char buffer[4096];
-            for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-                xml.append(buffer, n);
-            }
-            EXPECT_EQ(pclose(pipe), 0) << command;
-        }
-        return xml;
+        return commandOutput("unzip -p '" + mBook.string() + "' xl/worksheets/sheet1.xml");
     }
 
-    SystemNumbers mSystemNumbers;
+    // The C library's number conventions of the system the run starts on, as Qt would
+    // have taken them from it.
+    ScopedNumericLocale mSystemNumbers;
     fs::path mBook = mTemp / "Πίνακας μελέτης.xlsx";
 };
 
@@ -95,7 +77,7 @@ protected:
 };
 
 TEST_F(GreekSystemWorkbookTest, NumbersKeepTheirDecimalPoint) {
-    if (!mSystemNumbers.available) {
+    if (!mSystemNumbers.available()) {
         GTEST_SKIP() << "the locale el_GR.UTF-8 is not on this machine";
     }
     mFiles->answer(qs(mBook));
