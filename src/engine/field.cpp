@@ -19,7 +19,7 @@ const FieldDef* Field::def() const noexcept {
 
 Value Field::value() const {
     if (mLookup) {
-        return mTable->lookupValue(*mLookup, mTable->currentRow());
+        return mTable->currentLookupValue(*mLookup);
     }
     return mTable->currentValue(mIndex);
 }

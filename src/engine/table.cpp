@@ -378,8 +378,7 @@ Value Table::fieldValue(std::string_view name) const {
         return currentValue(*idx);
     }
     if (const LookupDef* l = mDef.lookup(name)) {
-        requireOpen("ανάγνωση από αυτόν");
-        return lookupValue(*l, currentRow());
+        return currentLookupValue(*l);
     }
     throw std::logic_error("Ο πίνακας " + mComponentName + " δεν έχει πεδίο «" + std::string(name) +
                            "».");
@@ -412,17 +411,24 @@ void Table::setLookupSource(std::string_view lookupName, const Table* source) {
 }
 
 Value Table::lookupValue(const LookupDef& lookup, int row) const {
+    const auto keyIdx = mDef.fieldIndex(lookup.keyField);
+    return keyIdx ? lookupResult(lookup, rowValue(row, *keyIdx)) : Value();
+}
+
+Value Table::currentLookupValue(const LookupDef& lookup) const {
+    const auto keyIdx = mDef.fieldIndex(lookup.keyField);
+    return keyIdx ? lookupResult(lookup, currentValue(*keyIdx)) : Value();
+}
+
+Value Table::lookupResult(const LookupDef& lookup, const Value& key) const {
     const size_t i = static_cast<size_t>(&lookup - mDef.lookups.data());
     const Table* source = i < mLookupSources.size() ? mLookupSources[i] : nullptr;
-    const auto keyIdx = mDef.fieldIndex(lookup.keyField);
-    if (!source || !source->isOpen() || !keyIdx) {
+    if (key.isBlank() || !source || !source->isOpen()) {
         return Value();
     }
-    const bool edited = isEditing() && row == currentRow();
-    const Value key = edited ? mBuffer[*keyIdx] : rowValue(row, *keyIdx);
     const auto srcKey = source->mDef.fieldIndex(lookup.lookupKeyField);
     const auto srcResult = source->mDef.fieldIndex(lookup.resultField);
-    if (key.isBlank() || !srcKey || !srcResult) {
+    if (!srcKey || !srcResult) {
         return Value();
     }
     const int found = source->locate(*srcKey, key);

@@ -143,9 +143,11 @@ public:
     // The value of a field (stored or lookup) of the current record or edit buffer.
     Value fieldValue(std::string_view name) const;
     Value rowValue(int row, int storedIndex) const;
-    // The text of a lookup field for the given row (the edit buffer for the current row while
-    // editing).
+    // The text of a lookup field for a stored record, as rowValue reads it: never the edit
+    // buffer, which in insertion belongs to no row.
     Value lookupValue(const LookupDef& lookup, int row) const;
+    // The text of a lookup field for the current record or edit buffer.
+    Value currentLookupValue(const LookupDef& lookup) const;
     void setLookupSource(std::string_view lookupName, const Table* source);
     // Row index of the first record whose stored field equals value, or -1.
     int locate(int storedIndex, const Value& value) const {
@@ -191,6 +193,7 @@ private:
     void setFieldValue(int storedIndex, const Value& v);
     void storeRows(std::vector<std::vector<Value>> rows, bool replace);
     Value currentValue(int storedIndex) const;
+    Value lookupResult(const LookupDef& lookup, const Value& key) const;
     // The memory was brought back to what the file holds: the edit state follows.
     void aboutToReload();
     void reloaded();

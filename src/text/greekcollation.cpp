@@ -139,7 +139,50 @@ int compareLevel(std::string_view a, std::string_view b, Level level) noexcept {
     return 0;
 }
 
+bool isWordByte(char c) noexcept {
+    return kTable[static_cast<unsigned char>(c)].primary >= kDigitBase;
+}
+
+// Calls visit with each word of the text until it returns true.
+template <typename Visit>
+bool anyWord(std::string_view text, Visit visit) noexcept {
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && !isWordByte(text[i])) {
+            ++i;
+        }
+        const size_t start = i;
+        while (i < text.size() && isWordByte(text[i])) {
+            ++i;
+        }
+        if (i > start && visit(text.substr(start, i - start))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool beginsWith(std::string_view word, std::string_view prefix) noexcept {
+    if (prefix.size() > word.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (kTable[static_cast<unsigned char>(word[i])].primary !=
+            kTable[static_cast<unsigned char>(prefix[i])].primary) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+bool wordsBeginWords(std::string_view typed, std::string_view name) noexcept {
+    // No typed word that begins none of the name's words.
+    return !anyWord(typed, [name](std::string_view search) {
+        return !anyWord(name, [search](std::string_view word) { return beginsWith(word, search); });
+    });
+}
 
 int compareGreek(std::string_view a, std::string_view b) noexcept {
     if (int c = compareLevel(a, b, [](const Weights& w) { return int(w.primary); }); c != 0) {

@@ -10,4 +10,9 @@ namespace dravin {
 // Returns <0, 0 or >0; 0 only for identical bytes.
 int compareGreek(std::string_view a, std::string_view b) noexcept;
 
+// True when every word of the typed code page 1253 text begins a word of the name,
+// regardless of case and accent: "β ορ" finds "Β΄ Όροφος". Words are runs of letters
+// and digits; an empty search finds every name.
+bool wordsBeginWords(std::string_view typed, std::string_view name) noexcept;
+
 }  // namespace dravin

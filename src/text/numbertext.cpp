@@ -64,6 +64,39 @@ std::optional<double> convert(const std::string& s) {
 
 }  // namespace
 
+std::optional<double> readTypedNumber(std::string_view text) {
+    std::string s;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // Blanks, no-break spaces and narrow no-break spaces separate thousands.
+        if (text[i] == ' ' || text[i] == '\t') {
+            continue;
+        }
+        if (text.substr(i, 2) == "\xC2\xA0") {
+            ++i;
+            continue;
+        }
+        if (text.substr(i, 3) == "\xE2\x80\xAF") {
+            i += 2;
+            continue;
+        }
+        s += text[i];
+    }
+    if (!s.empty() && s.front() == '+') {
+        s.erase(0, 1);
+    }
+    const auto comma = s.find(',');
+    if (comma != std::string::npos) {
+        if (s.find(',', comma + 1) != std::string::npos || s.find(kDecimalMark) != std::string::npos) {
+            return std::nullopt;
+        }
+        s[comma] = kDecimalMark;
+    }
+    if (std::none_of(s.begin(), s.end(), isDigit)) {
+        return std::nullopt;
+    }
+    return convert(s);
+}
+
 std::string numberTextMessage(const std::string& cleaned) {
     return "Προσοχή!, αριθμητικά δεδομένα[" + cleaned + "]";
 }

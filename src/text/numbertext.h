@@ -1,10 +1,17 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace dravin {
 
 class Prompter;
+
+// A number typed into a field: a decimal point or a decimal comma (a Greek keypad's),
+// blanks as thousands separators ("1 234,5"), an optional sign and exponent. Anything
+// else, or both marks at once, is no number.
+std::optional<double> readTypedNumber(std::string_view text);
 
 // The message shown for typed text that cannot be read as a number.
 std::string numberTextMessage(const std::string& cleaned);

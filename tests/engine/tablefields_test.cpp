@@ -253,6 +253,32 @@ TEST_F(LookupTest, FollowEditsOfTheSourceAndTheBuffer) {
     EXPECT_TRUE(mSpaces->field("NameOwner").isNull());  // a closed source shows nothing
 }
 
+// A record being inserted belongs to no row: the row the cursor stood on keeps its own
+// names while the buffer shows the new ones.
+TEST_F(LookupTest, InsertionLeavesTheRowsNamesAlone) {
+    postSpace(*mSpaces, I(1), I(10), I(1));
+    const LookupDef& owner = *mSpaces->def().lookup("NameOwner");
+    const LookupDef& floor = *mSpaces->def().lookup("Name1Floor");
+    mSpaces->edit();
+    mSpaces->field("IDowner").setInteger(1);
+    mSpaces->post();
+
+    mSpaces->insert();
+    mSpaces->field("IDowner").setInteger(2);
+    mSpaces->field("IDfloor").setInteger(2);
+    ASSERT_EQ(mSpaces->currentRow(), 0);
+    EXPECT_EQ(mSpaces->lookupValue(owner, 0), T("Παπαδόπουλος"));
+    EXPECT_EQ(mSpaces->lookupValue(floor, 0), T("Α' Όροφος"));
+    EXPECT_EQ(mSpaces->field("NameOwner").asString(), "Αλεξίου");
+    EXPECT_TRUE(mSpaces->field("Name1Floor").isNull());
+
+    mSpaces->cancel();
+    mSpaces->edit();  // an edit is the row's own
+    mSpaces->field("IDowner").setInteger(2);
+    EXPECT_EQ(mSpaces->field("NameOwner").asString(), "Αλεξίου");
+    EXPECT_EQ(mSpaces->lookupValue(owner, 0), T("Παπαδόπουλος"));  // as stored
+}
+
 TEST_F(LookupTest, UnknownLookupSourceNameIsRefused) {
     EXPECT_THROW(mSpaces->setLookupSource("Name2Floor", mFloors.get()), std::logic_error);
 }

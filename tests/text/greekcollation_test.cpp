@@ -113,3 +113,34 @@ TEST(GreekCollationTest, SigmaFormsTieOnlyOnBytes) {
 
 }  // namespace
 }  // namespace dravin
+
+namespace dravin {
+namespace {
+
+struct WordSearch {
+    const char* typed;
+    const char* name;
+    bool found;
+};
+
+class WordSearchTest : public ::testing::TestWithParam<WordSearch> {};
+
+TEST_P(WordSearchTest, EveryTypedWordBeginsAWordOfTheName) {
+    EXPECT_EQ(wordsBeginWords(cp1253::encode(GetParam().typed), cp1253::encode(GetParam().name)),
+              GetParam().found)
+        << GetParam().typed << " / " << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, WordSearchTest,
+    ::testing::Values(WordSearch{"β ορ", "Β΄ Όροφος", true}, WordSearch{"ΟΡΟΦ β", "Β΄ Όροφος", true},
+                      WordSearch{"ορ", "Α' Όροφος", true}, WordSearch{"υπογ", "Υπόγειο", true},
+                      WordSearch{"γειο", "Υπόγειο", false}, WordSearch{"β ορ", "Α΄ Όροφος", false},
+                      WordSearch{"ορς", "Όροφος", false}, WordSearch{"δωμ", "Δώμα", true},
+                      WordSearch{"ευαγ ιω", "Ευαγγέλου Ιωάννης", true},
+                      WordSearch{"ς", "Σοφίας", true},  // the sigma forms are one letter
+                      WordSearch{"", "Ισόγειο", true}, WordSearch{"  ", "Ισόγειο", true},
+                      WordSearch{"p1", "Parking P1", true}, WordSearch{"x", "", false}));
+
+}  // namespace
+}  // namespace dravin

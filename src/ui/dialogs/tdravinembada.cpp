@@ -11,6 +11,7 @@
 #include "base/feedback.h"
 #include "study/tdravindatat.h"
 #include "text/displayformat.h"
+#include "text/numbertext.h"
 #include "ui/helpsystem.h"
 
 namespace dravin {
@@ -86,7 +87,7 @@ void TDravinEmbada::HelpBtnClick() {
 void TDravinEmbada::storeEdits() {
     for (size_t i = 0; i < kNumbers.size(); ++i) {
         Field f = mGenData.field(kNumbers[i].field);
-        QString text = edits[i]->text().trimmed();
+        const QString text = edits[i]->text().trimmed();
         // An untouched value keeps its stored precision.
         if (text == shown(f)) {
             continue;
@@ -95,13 +96,12 @@ void TDravinEmbada::storeEdits() {
             f.clear();
             continue;
         }
-        bool ok = false;
-        const double v = text.replace(',', '.').toDouble(&ok);
-        if (!ok) {
+        const auto v = readTypedNumber(text.toStdString());
+        if (!v) {
             throw RangeError("Το «" + edits[i]->text().toStdString() +
                              "» δεν είναι έγκυρος αριθμός.");
         }
-        f.setFloat(v);
+        f.setFloat(*v);
     }
 }
 

@@ -1,18 +1,18 @@
 #include "ui/modelview/tablemodel.h"
 
 #include <QTimer>
-#include <cmath>
 #include <string>
 
 #include "base/errors.h"
 #include "base/feedback.h"
 #include "text/cp1253.h"
 #include "text/displayformat.h"
+#include "text/numbertext.h"
 
 namespace dravin {
 namespace {
 
-// Numbers are typed with "." as the decimal separator, as they are shown.
+// Numbers are shown with a decimal point; a Greek keypad types a comma, read alike.
 Value parseNumber(const QString& text, const FieldDef& f) {
     const QString t = text.trimmed();
     if (t.isEmpty()) {
@@ -26,11 +26,11 @@ Value parseNumber(const QString& text, const FieldDef& f) {
         }
         return Value::integer(v);
     }
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) {
+    const auto v = readTypedNumber(t.toStdString());
+    if (!v) {
         throw RangeError("Το «" + t.toStdString() + "» δεν είναι αριθμός.");
     }
-    return Value::real(v);
+    return Value::real(*v);
 }
 
 }  // namespace
