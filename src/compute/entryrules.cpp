@@ -5,6 +5,7 @@
 #include "compute/coefficients.h"
 #include "compute/numeric.h"
 #include "compute/spacefields.h"
+#include "study/tabledefinitions.h"
 #include "study/tdravindatat.h"
 
 #include <memory>
@@ -76,6 +77,35 @@ void install(TDravinDataT& data, Prompter& prompter, Table& spaces, const Table&
 }
 
 }  // namespace
+
+namespace {
+
+bool isSpace(const Value& floor, const Value& kind) {
+    return !floor.isBlank() && floor.toInteger() != kFutureFloor &&
+           kind.toInteger() < kFloorTotalXoros;
+}
+
+}  // namespace
+
+void insertSpaceOnCurrentFloor(Table& spaces) {
+    Value floor;
+    if (spaces.isEditing() &&
+        isSpace(spaces.fieldValue("IDfloor"), spaces.fieldValue("IDXoros"))) {
+        floor = spaces.fieldValue("IDfloor");
+    }
+    const auto floorIdx = *spaces.def().fieldIndex("IDfloor");
+    const auto kindIdx = *spaces.def().fieldIndex("IDXoros");
+    for (int row = spaces.currentRow(); floor.isBlank() && row >= 0; --row) {
+        if (isSpace(spaces.rowValue(row, floorIdx), spaces.rowValue(row, kindIdx))) {
+            floor = spaces.rowValue(row, floorIdx);
+        }
+    }
+    spaces.insertWithDefaults([&floor](Table& t) {
+        if (!floor.isBlank()) {
+            t.field("IDfloor").setValue(floor);
+        }
+    });
+}
 
 void installEntryRules(TDravinDataT& data, Prompter& prompter) {
     install(data, prompter, data.DravinT, data.FloorT, data.XorosT);

@@ -495,6 +495,17 @@ void Table::append() {
     insert();
 }  // a keyed table places the record by its key anyway
 
+void Table::insertWithDefaults(const std::function<void(Table&)>& fill) {
+    insert();
+    try {
+        fill(*this);
+    } catch (...) {
+        cancel();
+        throw;
+    }
+    mModified = false;
+}
+
 void Table::cancel() {
     Operation operation(*this);
     if (!isEditing()) {

@@ -131,6 +131,9 @@ public:
     void edit();
     void insert();
     void append();
+    // Starts a new record and fills in values that count as untyped: a record left with
+    // only these is dropped, as an empty one is, when the cursor leaves it.
+    void insertWithDefaults(const std::function<void(Table&)>& fill);
     void post();
     void cancel();
     void remove();

@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "base/errors.h"
+#include "compute/entryrules.h"
 #include "import/berokimport.h"
 #include "reports/layouts/layoutfactory.h"
 #include "reports/layouts/tdravinreport00.h"
@@ -46,6 +47,7 @@
 #include "ui/manualopener.h"
 #include "ui/modelview/columnwidth.h"
 #include "ui/modelview/cursorlink.h"
+#include "ui/modelview/entrygrid.h"
 #include "ui/modelview/gridlook.h"
 #include "ui/modelview/lookupdelegate.h"
 #include "ui/modelview/resizewatch.h"
@@ -216,9 +218,10 @@ void TDravinMain::buildGrids() {
     layout->addWidget(PageControl1, 1);
     this->layout()->setMenuBar(mMenuBar);  // above the button bar, as a window's menu
     Table& spaces = data().DravinT;
+    mLink->setRecordStarter(insertSpaceOnCurrentFloor);
     size_t i = 0;
     for (TabSpec& tab : tabs()) {
-        auto* view = new QTableView;
+        auto* view = new EntryGrid;
         view->setObjectName(tab.grid);
         auto* model = new TableModel(spaces, std::move(tab.columns), mCommands, &mGridModels);
         view->setModel(model);

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "ui/modelview/entrygrid.h"
 #include "ui/modelview/tablemodel.h"
 
 namespace dravin {
@@ -25,6 +26,10 @@ void CursorLink::addGrid(QTableView* view, TableModel* model) {
             });
     connect(model, &TableModel::cursorMoved, this, [this] { followLater(); });
     view->installEventFilter(this);
+    if (auto* entry = qobject_cast<EntryGrid*>(view)) {
+        connect(entry, &EntryGrid::newRecordWanted, this,
+                [this, i](int column) { startRecord(i, column); });
+    }
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, model](const QModelIndex& current) {
                 if (current.isValid()) {
@@ -52,6 +57,20 @@ void CursorLink::pick(const TableModel* model, int row) {
     if (!mMovePending) {
         mMovePending = true;
         QMetaObject::invokeMethod(this, &CursorLink::moveToPicked, Qt::QueuedConnection);
+    }
+}
+
+void CursorLink::startRecord(size_t grid, int column) {
+    if (!mStart || !mTable.isOpen() || !tableSettled()) {
+        return;
+    }
+    if (!mCommands.run({"GridInsert", CommandKind::Navigator}, [this] { mStart(mTable); })) {
+        return;  // the record left could not be posted: the grid stays on it
+    }
+    const Grid& g = mGrids[grid];
+    const int row = g.model->currentRow();
+    if (row >= 0 && column >= 0) {
+        g.view->setCurrentIndex(g.model->index(row, column));
     }
 }
 
@@ -92,12 +111,13 @@ void CursorLink::followLater() {
 
 bool CursorLink::eventFilter(QObject* watched, QEvent* event) {
     // Down on the record being inserted, the last row, leaves it as it leaves any row:
-    // the record is posted.
+    // the record is posted. A grid that takes new records by key starts the next one.
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down &&
         static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
         for (const Grid& g : mGrids) {
-            if (g.view == watched && g.model->pendingRow() >= 0 &&
+            if (g.view == watched && !(mStart && qobject_cast<EntryGrid*>(g.view)) &&
+                g.model->pendingRow() >= 0 &&
                 g.view->currentIndex().row() == g.model->pendingRow() && tableSettled()) {
                 mCommands.run({"Down", CommandKind::Command}, [] {});
                 return true;

@@ -26,6 +26,9 @@ public:
     CursorLink(Table& table, CommandRunner& commands, QObject* parent);
 
     void addGrid(QTableView* view, TableModel* model);
+    // Starts the record that a grid taking new records by key asks for; run as a command,
+    // so that an open editor is committed and the record left is posted first.
+    void setRecordStarter(std::function<void(Table&)> start) { mStart = std::move(start); }
     // Commits the text of an open cell editor to the table, as leaving the cell would,
     // and makes a row the user picked current: what a command must see first.
     void commitEditors();
@@ -46,6 +49,7 @@ signals:
 
 private:
     void pick(const TableModel* model, int row);
+    void startRecord(size_t grid, int column);
     void moveToPicked();
     void followLater();
     bool tableSettled() const;
@@ -58,6 +62,7 @@ private:
         int column;  // kept across resets of the model, which forget the current cell
     };
     std::vector<Grid> mGrids;
+    std::function<void(Table&)> mStart;
     Table::Bookmark mPicked = 0;
     bool mMovePending = false;
     bool mFollowPending = false;

@@ -42,7 +42,8 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
                 [this, guarded = QPointer<QWidget>(editor)] {
                     if (guarded) {
                         emit commitData(guarded);
-                        emit closeEditor(guarded, QAbstractItemDelegate::SubmitModelCache);
+                        // Return moves on, as Tab does.
+                        emit closeEditor(guarded, QAbstractItemDelegate::EditNextItem);
                     }
                 },
                 Qt::QueuedConnection);

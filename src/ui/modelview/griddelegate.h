@@ -8,7 +8,8 @@ namespace dravin {
 // editor asks for. Qt queues that commit with a bare pointer to the editor; when the
 // editor is deleted before the queue is served (a command that closes every editor, a
 // table shown afresh, a dialog that ends), the commit reaches a deleted widget and the
-// program dies. Here the queued commit holds a guarded pointer and lapses with the editor.
+// program dies. Here the queued commit holds a guarded pointer and lapses with the editor;
+// once committed, the grid moves on to the next cell as after Tab.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

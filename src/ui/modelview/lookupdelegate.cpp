@@ -1,11 +1,152 @@
 #include "ui/modelview/lookupdelegate.h"
 
+#include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QComboBox>
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSortFilterProxyModel>
+#include <optional>
+#include <string>
 
 #include "engine/table.h"
 #include "text/cp1253.h"
+#include "text/greekcollation.h"
 
 namespace dravin {
+namespace {
+
+// The typed words in the code page of the names; none for text it cannot hold, which
+// matches no name.
+std::optional<std::string> searchWords(const QString& typed) {
+    const std::string utf8 = typed.toStdString();
+    return cp1253::canEncode(utf8) ? std::optional(cp1253::encode(utf8)) : std::nullopt;
+}
+
+bool matches(const std::optional<std::string>& words, const QString& name) {
+    return words && wordsBeginWords(*words, cp1253::encode(name.toStdString()));
+}
+
+// The names of a list that every word typed begins a word of, regardless of case and
+// accent: "β ορ" keeps "Β' Όροφος".
+class WordSearchModel final : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void search(const QString& typed) {
+        mTyped = searchWords(typed);
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        return matches(mTyped, sourceModel()->index(row, 0, parent).data().toString());
+    }
+
+private:
+    std::optional<std::string> mTyped;
+};
+
+// The list's row of a name the search shows.
+int listRow(const QCompleter* completer, const WordSearchModel* search, const QModelIndex& shown) {
+    QModelIndex index = shown;
+    if (index.model() == completer->completionModel()) {
+        index = static_cast<QAbstractProxyModel*>(completer->completionModel())->mapToSource(index);
+    }
+    return search->mapToSource(index).row();
+}
+
+// The keys that end an entry, pressed while the names found are shown and none is picked:
+// the completer would hand them to the field alone, past the grid, and the entry would
+// need a second press. They go to the editor, as when no list is shown.
+class EndKeysToEditor final : public QObject {
+public:
+    EndKeysToEditor(QWidget* editor, QWidget* popup) : QObject(popup), mEditor(editor) {
+        popup->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* popup = static_cast<QAbstractItemView*>(watched);
+        if (event->type() != QEvent::KeyPress || popup->currentIndex().isValid()) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+                popup->hide();
+                if (!mEditor) {
+                    return true;
+                }
+                QCoreApplication::postEvent(
+                    mEditor, new QKeyEvent(QEvent::KeyPress, key->key(), key->modifiers()));
+                return true;
+            default:
+                return false;
+        }
+    }
+
+private:
+    QPointer<QWidget> mEditor;
+};
+
+// Typing in the field searches the list by words and shows the names found; Return
+// takes the one picked there, else the first.
+void searchByWords(QComboBox* combo) {
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    auto* search = new WordSearchModel(combo);
+    search->setSourceModel(combo->model());
+    auto* completer = new QCompleter(search, combo);
+    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    completer->setMaxVisibleItems(combo->maxVisibleItems());
+    combo->setCompleter(completer);
+    new EndKeysToEditor(combo, completer->popup());
+    QObject::connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), combo,
+                     [combo, completer, search](const QModelIndex& shown) {
+                         const int row = listRow(completer, search, shown);
+                         if (row >= 0) {
+                             combo->setCurrentIndex(row);
+                         }
+                     });
+    QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo,
+                     [combo, completer, search](const QString& typed) {
+                         search->search(typed);
+                         if (search->rowCount() == 0) {
+                             completer->popup()->hide();
+                             return;
+                         }
+                         // Nothing highlighted: a highlighted name would replace the typing.
+                         completer->complete();
+                     });
+}
+
+// The list's row the field's text stands for: the current name, else the first name
+// that the words typed find; -1 for none, and for a field left empty.
+int chosenRow(const QComboBox* combo) {
+    const QString typed = combo->currentText();
+    if (combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == typed) {
+        return combo->currentIndex();
+    }
+    if (typed.trimmed().isEmpty()) {
+        return -1;
+    }
+    const auto words = searchWords(typed);
+    for (int row = 0; row < combo->count(); ++row) {
+        if (matches(words, combo->itemText(row))) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
 
 LookupDelegate::LookupDelegate(Table& source, const char* keyField, const char* nameField,
                                int visibleRows, QObject* parent)
@@ -36,21 +177,24 @@ QWidget* LookupDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
             QString::fromStdString(cp1253::decode(mSource.rowValue(row, name).textBytes())),
             QVariant(k.toInteger()));
     }
+    searchByWords(combo);
     return combo;
 }
 
 void LookupDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
     auto* combo = static_cast<QComboBox*>(editor);
     combo->setCurrentIndex(combo->findText(index.data(Qt::DisplayRole).toString()));
+    combo->lineEdit()->selectAll();  // what is typed searches afresh
 }
 
 void LookupDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                   const QModelIndex& index) const {
     auto* combo = static_cast<QComboBox*>(editor);
-    if (combo->currentIndex() < 0) {
-        return;
+    const int chosen = chosenRow(combo);
+    if (chosen < 0) {
+        return;  // nothing found: the record keeps what it had
     }
-    const QVariant key = combo->currentData();
+    const QVariant key = combo->itemData(chosen);
     const int keyIndex = *mSource.def().fieldIndex(mKeyField);
     const int row = mSource.locate(keyIndex, Value::integer(key.toInt()));
     if (row >= 0) {
