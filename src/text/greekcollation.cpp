@@ -143,10 +143,11 @@ bool isWordByte(char c) noexcept {
     return kTable[static_cast<unsigned char>(c)].primary >= kDigitBase;
 }
 
-// Calls visit with each word of the text until it returns true.
+// Calls visit with each word of the text and its place until it returns true.
 template <typename Visit>
 bool anyWord(std::string_view text, Visit visit) noexcept {
     size_t i = 0;
+    int place = 0;
     while (i < text.size()) {
         while (i < text.size() && !isWordByte(text[i])) {
             ++i;
@@ -155,7 +156,7 @@ bool anyWord(std::string_view text, Visit visit) noexcept {
         while (i < text.size() && isWordByte(text[i])) {
             ++i;
         }
-        if (i > start && visit(text.substr(start, i - start))) {
+        if (i > start && visit(text.substr(start, i - start), place++)) {
             return true;
         }
     }
@@ -177,11 +178,23 @@ bool beginsWith(std::string_view word, std::string_view prefix) noexcept {
 
 }  // namespace
 
-bool wordsBeginWords(std::string_view typed, std::string_view name) noexcept {
-    // No typed word that begins none of the name's words.
-    return !anyWord(typed, [name](std::string_view search) {
-        return !anyWord(name, [search](std::string_view word) { return beginsWith(word, search); });
+std::optional<int> wordSearchRank(std::string_view typed, std::string_view name) noexcept {
+    std::optional<int> rank;
+    const bool missing = anyWord(typed, [name, &rank](std::string_view search, int typedPlace) {
+        int first = -1;
+        anyWord(name, [search, &first](std::string_view word, int place) {
+            first = beginsWith(word, search) ? place : -1;
+            return first >= 0;
+        });
+        if (typedPlace == 0) {
+            rank = first;
+        }
+        return first < 0;
     });
+    if (missing) {
+        return std::nullopt;
+    }
+    return rank.value_or(0);
 }
 
 int compareGreek(std::string_view a, std::string_view b) noexcept {

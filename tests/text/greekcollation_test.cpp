@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -120,27 +121,27 @@ namespace {
 struct WordSearch {
     const char* typed;
     const char* name;
-    bool found;
+    std::optional<int> rank;  // none: not found
 };
 
 class WordSearchTest : public ::testing::TestWithParam<WordSearch> {};
 
 TEST_P(WordSearchTest, EveryTypedWordBeginsAWordOfTheName) {
-    EXPECT_EQ(wordsBeginWords(cp1253::encode(GetParam().typed), cp1253::encode(GetParam().name)),
-              GetParam().found)
+    EXPECT_EQ(wordSearchRank(cp1253::encode(GetParam().typed), cp1253::encode(GetParam().name)),
+              GetParam().rank)
         << GetParam().typed << " / " << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, WordSearchTest,
-    ::testing::Values(WordSearch{"β ορ", "Β΄ Όροφος", true}, WordSearch{"ΟΡΟΦ β", "Β΄ Όροφος", true},
-                      WordSearch{"ορ", "Α' Όροφος", true}, WordSearch{"υπογ", "Υπόγειο", true},
-                      WordSearch{"γειο", "Υπόγειο", false}, WordSearch{"β ορ", "Α΄ Όροφος", false},
-                      WordSearch{"ορς", "Όροφος", false}, WordSearch{"δωμ", "Δώμα", true},
-                      WordSearch{"ευαγ ιω", "Ευαγγέλου Ιωάννης", true},
-                      WordSearch{"ς", "Σοφίας", true},  // the sigma forms are one letter
-                      WordSearch{"", "Ισόγειο", true}, WordSearch{"  ", "Ισόγειο", true},
-                      WordSearch{"p1", "Parking P1", true}, WordSearch{"x", "", false}));
+    ::testing::Values(WordSearch{"β ορ", "Β΄ Όροφος", 0}, WordSearch{"ΟΡΟΦ β", "Β΄ Όροφος", 1},
+                      WordSearch{"ορ", "Α' Όροφος", 1}, WordSearch{"υπογ", "Υπόγειο", 0},
+                      WordSearch{"υπογ", "Β' Υπόγειο", 1}, WordSearch{"γειο", "Υπόγειο", {}},
+                      WordSearch{"β ορ", "Α΄ Όροφος", {}}, WordSearch{"ορς", "Όροφος", {}},
+                      WordSearch{"δωμ", "Δώμα", 0}, WordSearch{"ευαγ ιω", "Ευαγγέλου Ιωάννης", 0},
+                      WordSearch{"ς", "Σοφίας", 0},  // the sigma forms are one letter
+                      WordSearch{"", "Ισόγειο", 0}, WordSearch{"  ", "Ισόγειο", 0},
+                      WordSearch{"p1", "Parking P1", 1}, WordSearch{"x", "", {}}));
 
 }  // namespace
 }  // namespace dravin

@@ -170,8 +170,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, GridNumberTest,
                                                       "Το «12α» δεν είναι ακέραιος αριθμός."},
                                            NumberCase{"Fraction", kNumberColumn, "1.5",
                                                       "Το «1.5» δεν είναι ακέραιος αριθμός."},
-                                           NumberCase{"DecimalComma", kAreaColumn, "1,5",
-                                                      "Το «1,5» δεν είναι αριθμός."}),
+                                           NumberCase{"TwoDecimalMarks", kAreaColumn, "1.234,5",
+                                                      "Το «1.234,5» δεν είναι αριθμός."}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

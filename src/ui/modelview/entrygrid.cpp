@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <algorithm>
 
 namespace dravin {
 namespace {
@@ -47,8 +48,8 @@ QModelIndex EntryGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
 void EntryGrid::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (plain(event->modifiers())) {
-        if (key == Qt::Key_Insert && takesNewRecords() && currentIndex().isValid()) {
-            want(currentIndex().column());
+        if (key == Qt::Key_Insert && takesNewRecords()) {
+            want(std::max(currentIndex().column(), 0));
             event->accept();
             return;
         }

@@ -26,24 +26,30 @@ std::optional<std::string> searchWords(const QString& typed) {
     return cp1253::canEncode(utf8) ? std::optional(cp1253::encode(utf8)) : std::nullopt;
 }
 
-bool matches(const std::optional<std::string>& words, const QString& name) {
-    return words && wordsBeginWords(*words, cp1253::encode(name.toStdString()));
+std::optional<int> rankOf(const std::optional<std::string>& words, const QString& name) {
+    return words ? wordSearchRank(*words, cp1253::encode(name.toStdString())) : std::nullopt;
 }
 
 // The names of a list that every word typed begins a word of, regardless of case and
-// accent: "β ορ" keeps "Β' Όροφος".
+// accent ("β ορ" keeps "Β' Όροφος"), the best matches first and otherwise in list order.
 class WordSearchModel final : public QSortFilterProxyModel {
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
 
     void search(const QString& typed) {
         mTyped = searchWords(typed);
-        invalidateFilter();
+        invalidate();
+        sort(0);
     }
 
 protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
-        return matches(mTyped, sourceModel()->index(row, 0, parent).data().toString());
+        return rankOf(mTyped, sourceModel()->index(row, 0, parent).data().toString()).has_value();
+    }
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
+        const auto l = rankOf(mTyped, left.data().toString()).value_or(0);
+        const auto r = rankOf(mTyped, right.data().toString()).value_or(0);
+        return l != r ? l < r : left.row() < right.row();
     }
 
 private:
@@ -127,8 +133,8 @@ void searchByWords(QComboBox* combo) {
                      });
 }
 
-// The list's row the field's text stands for: the current name, else the first name
-// that the words typed find; -1 for none, and for a field left empty.
+// The list's row the field's text stands for: the current name, else the best name the
+// words typed find; -1 for none, and for a field left empty.
 int chosenRow(const QComboBox* combo) {
     const QString typed = combo->currentText();
     if (combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == typed) {
@@ -138,12 +144,16 @@ int chosenRow(const QComboBox* combo) {
         return -1;
     }
     const auto words = searchWords(typed);
+    int best = -1;
+    int bestRank = 0;
     for (int row = 0; row < combo->count(); ++row) {
-        if (matches(words, combo->itemText(row))) {
-            return row;
+        const auto rank = rankOf(words, combo->itemText(row));
+        if (rank && (best < 0 || *rank < bestRank)) {
+            best = row;
+            bestRank = *rank;
         }
     }
-    return -1;
+    return best;
 }
 
 }  // namespace
