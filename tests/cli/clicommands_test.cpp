@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
+#include <regex>
+#include <sstream>
 
 #include "clitest.h"
 
@@ -20,6 +23,41 @@ TEST_F(CliTest, HelpListsTheCommands) {
         EXPECT_NE(r.out.find("dravin-cli " + std::string(command) + " "), std::string::npos)
             << command;
     }
+}
+
+// Each command the list names explains itself, through --help, -h or "help COMMAND": its
+// usage, every argument and option of it, an example. Asking runs nothing.
+TEST_F(CliTest, EveryCommandExplainsItself) {
+    runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
+    const std::string usage = runOk({"--help"}).out;
+    EXPECT_NE(usage.find("dravin-cli COMMAND --help"), std::string::npos) << usage;
+    const std::regex listed("\n  dravin-cli ([a-z-]+) ([^\n]*)");
+    std::smatch m;
+    for (auto it = usage.cbegin(); std::regex_search(it, usage.cend(), m, listed);
+         it = m.suffix().first) {
+        const std::string command = m[1];
+        const Result help = runOk(with({command}, with(study("A"), {"--help"})));
+        EXPECT_EQ(help.out.rfind("usage: dravin-cli " + command + " " + m[2].str() + "\n", 0), 0u)
+            << help.out;
+        EXPECT_EQ(runOk({command, "-h"}).out, help.out);
+        EXPECT_EQ(runOk({"help", command}).out, help.out);
+        EXPECT_NE(help.out.find("\n  dravin-cli " + command + " "), std::string::npos)
+            << "no example: " << help.out;
+        // An option is explained with its value; a word in capitals after no option is an
+        // argument, explained as well.
+        std::istringstream words(std::regex_replace(m[2].str(), std::regex("[\\[\\]()|]"), " "));
+        bool valueFollows = false;
+        for (std::string word; words >> word; valueFollows = word[0] == '-') {
+            const bool argument =
+                !valueFollows && std::isupper(static_cast<unsigned char>(word[0]));
+            if (word[0] == '-' || argument) {
+                EXPECT_NE(help.out.find("\n  " + word + (argument ? " " : "")), std::string::npos)
+                    << command << " does not explain " << word << ":\n"
+                    << help.out;
+            }
+        }
+    }
+    EXPECT_EQ(exportJson("A"), demo());
 }
 
 TEST_F(CliTest, NewMakesAStudyFromTheMasterTablesBesideTheProgram) {
