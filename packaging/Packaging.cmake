@@ -27,7 +27,23 @@ foreach(size 16 32 48 64 128 256)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME dravin.png)
 endforeach()
-install(FILES ${pkg}/dravin.1 ${pkg}/dravin-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The manual pages compressed, as Debian keeps them; the Greek one under el/ beside the
+# English, for a Greek locale.
+find_program(DRAVIN_GZIP gzip REQUIRED)
+set(manPages)
+foreach(page dravin.1 dravin-cli.1 el/dravin-cli.1)
+    set(compressed ${CMAKE_BINARY_DIR}/man/${page}.gz)
+    get_filename_component(folder ${compressed} DIRECTORY)
+    add_custom_command(OUTPUT ${compressed}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+        COMMAND ${DRAVIN_GZIP} -9nc ${pkg}/${page} > ${compressed}
+        DEPENDS ${pkg}/${page} VERBATIM)
+    list(APPEND manPages ${compressed})
+endforeach()
+add_custom_target(dravin_man_pages ALL DEPENDS ${manPages})
+install(FILES ${CMAKE_BINARY_DIR}/man/dravin.1.gz ${CMAKE_BINARY_DIR}/man/dravin-cli.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/man/el/dravin-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/el/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/data/demo/demo-study.json
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 

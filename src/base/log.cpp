@@ -1,7 +1,6 @@
 #include "base/log.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <optional>
@@ -14,6 +13,8 @@
 #include <unistd.h>
 #define DRAVIN_PID getpid
 #endif
+
+#include "base/userdata.h"
 
 namespace dravin::log {
 namespace {
@@ -62,18 +63,7 @@ void rotateIfFull(const std::filesystem::path& path) {
 }  // namespace
 
 std::filesystem::path defaultFile() {
-    std::filesystem::path dir;
-#ifdef _WIN32
-    if (const char* appData = std::getenv("APPDATA"); appData && *appData) {
-        dir = std::filesystem::path(appData) / "dravin";
-    }
-#else
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
-        dir = std::filesystem::path(data) / "dravin";
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        dir = std::filesystem::path(home) / ".local" / "share" / "dravin";
-    }
-#endif
+    const std::filesystem::path dir = userDataDirectory();
     return dir.empty() ? dir : dir / "dravin.log";
 }
 

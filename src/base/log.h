@@ -15,8 +15,7 @@ namespace dravin::log {
 
 inline constexpr std::uintmax_t kByteLimit = 1024 * 1024;
 
-// The folder the log lies in: $XDG_DATA_HOME/dravin, else ~/.local/share/dravin
-// (%APPDATA%\dravin on Windows); empty when none is known.
+// dravin.log in the user's data folder (base/userdata.h); empty when none is known.
 std::filesystem::path defaultFile();
 // Another file for the rest of the process (tests); empty turns the log off.
 void setFile(const std::filesystem::path& file);

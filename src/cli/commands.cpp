@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -13,6 +14,8 @@
 
 #include "base/errors.h"
 #include "cli/arguments.h"
+#include "cli/help.h"
+#include "compute/coefficients.h"
 #include "import/berokimport.h"
 #include "import/paradox/paradoxconversion.h"
 #include "reports/engine/reportrenderer.h"
@@ -21,6 +24,7 @@
 #include "reports/layouts/tdravinreport06.h"
 #include "reports/workbook/tableworkbook.h"
 #include "session/studysession.h"
+#include "settings/settingslocation.h"
 #include "study/exchangefile.h"
 #include "study/studyfiles.h"
 #include "study/tabledefinitions.h"
@@ -38,9 +42,28 @@ struct StudyArgs {
     std::filesystem::path dataDir;
 };
 
+// Without --studies-dir, the studies folder the desktop program last used, as its settings
+// file keeps it.
+std::filesystem::path studiesDirectory(const Arguments& a, const Context& ctx) {
+    if (a.option("studies-dir")) {
+        return a.required("studies-dir");
+    }
+    const std::filesystem::path ini = settingsDirectory(ctx.programDir) / kSettingsFileName;
+    const std::string dir = rememberedStudiesDirectory(ini, "");
+    if (!dir.empty()) {
+        return dir;
+    }
+    std::error_code ec;
+    throw UsageError(std::filesystem::exists(ini, ec)
+                         ? "--studies-dir is not given and the settings file " + ini.string() +
+                               " names no studies directory"
+                         : "--studies-dir is not given and there is no settings file " +
+                               ini.string() + " to take it from");
+}
+
 StudyArgs studyArgs(const Arguments& a, const Context& ctx) {
     StudyArgs s;
-    s.studiesDir = a.required("studies-dir");
+    s.studiesDir = studiesDirectory(a, ctx);
     s.study = a.required("study");
     s.dataDir = a.option("data-dir").value_or((ctx.programDir / "DB2").string());
     return s;
@@ -327,12 +350,26 @@ void cmdShow(const Arguments& a, Context& ctx) {
     printSpaces(study.data(), ctx.out);
 }
 
+// The repetition itself copies nothing, without a word, onto a floor it does not know.
+void requireFloor(const Table& floors, int floor, const std::string& owner, const char* role) {
+    if (rowWithKey(floors, "IDFloor", Value::integer(floor)) < 0) {
+        throw Error(owner + " has no floor " + std::to_string(floor) + " to repeat " + role +
+                    "; nothing was copied.");
+    }
+}
+
 void cmdRepeatFloor(const Arguments& a, Context& ctx) {
-    a.expectPositional(2, "SOURCE and TARGET floors");
-    const int source = parseInteger(a.positional()[0], "SOURCE");
-    const int target = parseInteger(a.positional()[1], "TARGET");
+    a.expectPositional(2, "the floors FROM and TO");
+    const int source = parseInteger(a.positional()[0], "FROM");
+    const int target = parseInteger(a.positional()[1], "TO");
     const StudyArgs s = studyArgs(a, ctx);
     WorkingStudy study(s, WorkingStudy::Need::Existing);
+    requireFloor(study.data().FloorT, source, "The study " + s.study, "from");
+    requireFloor(study.data().FloorT, target, "The study " + s.study, "onto");
+    if (study.data().FloorTo.isOpen()) {
+        requireFloor(study.data().FloorTo, target,
+                     "The master floor table in " + s.dataDir.string(), "onto");
+    }
     const int before = study.data().DravinT.recordCount();
     study.run([&] { study.session().repeatFloor(source, target); });
     ctx.out << "Repeated floor " << source << " onto floor " << target << ": "
@@ -455,10 +492,10 @@ void cmdImportBerok(const Arguments& a, Context& ctx) {
 // data directory, or both; prints what was converted and where the originals are.
 void cmdConvertParadox(const Arguments& a, Context& ctx) {
     a.expectPositional(0, "no further words");
-    const auto studiesDir = a.option("studies-dir");
+    const bool studyPart = a.option("study") || a.option("studies-dir");
     const auto dataDir = a.option("data-dir");
-    if (!studiesDir && !dataDir) {
-        throw UsageError("convert-paradox needs --studies-dir and --study, or --data-dir");
+    if (!studyPart && !dataDir) {
+        throw UsageError("convert-paradox needs --study (and --studies-dir), or --data-dir");
     }
     std::vector<std::pair<std::string, ParadoxConversion>> conversions;
     if (dataDir) {
@@ -469,14 +506,15 @@ void cmdConvertParadox(const Arguments& a, Context& ctx) {
         conversions.emplace_back("the master tables in " + *dataDir,
                                  ParadoxConversion::forMasters(*dataDir));
     }
-    if (studiesDir) {
+    if (studyPart) {
         const std::string study = a.required("study");
-        requireDirectory(*studiesDir);
-        if (!studyExists(*studiesDir, study)) {
-            throw IoError("There is no study " + study + " in " + *studiesDir + ".");
+        const std::filesystem::path studiesDir = studiesDirectory(a, ctx);
+        requireDirectory(studiesDir);
+        if (!studyExists(studiesDir, study)) {
+            throw IoError("There is no study " + study + " in " + studiesDir.string() + ".");
         }
         conversions.emplace_back("the study " + study,
-                                 ParadoxConversion::forStudy(*studiesDir, study));
+                                 ParadoxConversion::forStudy(studiesDir, study));
     }
     for (auto& [what, conversion] : conversions) {
         if (!conversion.needed()) {
@@ -487,70 +525,238 @@ void cmdConvertParadox(const Arguments& a, Context& ctx) {
     }
 }
 
+// What an option means wherever a command takes it; a command may say more of one.
+const std::map<std::string, HelpEntry>& optionHelp() {
+    static const std::map<std::string, HelpEntry> texts = {
+        {"studies-dir",
+         {"--studies-dir S",
+          "the studies folder; without it, the folder the desktop program's settings file "
+          "DRAVIN.INI names (the one last used)"}},
+        {"study", {"--study N", "the study: its marker file N.DVT and its tables in S"}},
+        {"data-dir",
+         {"--data-dir D",
+          "the master tables DrvFloor.DB and DrvXoros.DB; by default the DB2 folder of the "
+          "program directory"}},
+        {"no-compute",
+         {"--no-compute",
+          "prints the study as it stands instead of computing it first, and says on standard "
+          "error that its shares may not match its data; a study never computed is refused"}},
+        {"o", {"-o FILE", "the file to write; standard output without it"}},
+    };
+    return texts;
+}
+
 struct Command {
-    std::vector<std::string> options;
     std::function<void(const Arguments&, Context&)> run;
     const char* synopsis;
+    const char* summary;
+    std::vector<std::string> options;  // those that take a value, in the order of the help
     std::vector<std::string> flags = {};
+    std::vector<HelpEntry> arguments = {};
+    std::map<std::string, HelpEntry> optionTexts = {};  // beside or instead of optionHelp()
+    std::vector<std::string> examples = {};
 };
 
 const std::map<std::string, Command>& commands() {
     static const std::map<std::string, Command> table = {
-        {"new", {kStudyOptions, cmdNew, "new --studies-dir S --study N [--data-dir D]"}},
+        {"new",
+         {.run = cmdNew,
+          .synopsis = "new [--studies-dir S] --study N [--data-dir D]",
+          .summary = "Creates an empty study with the floor and space-kind parameters of the "
+                     "master tables. Without master tables the study gets empty floor and kind "
+                     "tables and the command says so. An existing study is left as it is.",
+          .options = kStudyOptions,
+          .examples = {"new --studies-dir ~/meletes --study POLYKATOIKIA"}}},
         {"export",
-         {{"studies-dir", "study", "data-dir", "format", "o"},
-          cmdExport,
-          "export --studies-dir S --study N --format json|csv [-o FILE] | --format xlsx -o FILE "
-          "[--no-compute]",
-          {"no-compute"}}},
-        {"load", {kStudyOptions, cmdLoad, "load --studies-dir S --study N FILE [--data-dir D]"}},
+         {.run = cmdExport,
+          .synopsis = "export [--studies-dir S] --study N --format json|csv|xlsx [-o FILE] "
+                      "[--no-compute]",
+          .summary = "Writes the study: as json, the exchange file of its five tables as they "
+                     "stand; as csv, the columns of the desktop program's grids under their "
+                     "Greek titles, floors, kinds and owners by name, total rows named in the "
+                     "first column; as xlsx, a workbook of the full table, the owners and the "
+                     "parameters. csv and xlsx are computed first.",
+          .options = {"studies-dir", "study", "data-dir", "format", "o"},
+          .flags = {"no-compute"},
+          .optionTexts = {{"format", {"--format F", "json, csv or xlsx"}},
+                          {"o",
+                           {"-o FILE",
+                            "the file to write; standard output without it "
+                            "(json, csv); xlsx needs it"}}},
+          .examples = {"export --studies-dir ~/meletes --study DEMO --format csv -o demo.csv",
+                       "export --study DEMO --format json > demo.json"}}},
+        {"load",
+         {.run = cmdLoad,
+          .synopsis = "load [--studies-dir S] --study N FILE [--data-dir D]",
+          .summary = "Reads an exchange file (the JSON that export writes) into the study, "
+                     "replacing its tables; the study is created when needed.",
+          .options = kStudyOptions,
+          .arguments = {{"FILE", "the exchange file to read"}},
+          .examples = {"load --studies-dir ~/meletes --study DEMO "
+                       "/usr/share/doc/dravin/examples/demo-study.json"}}},
         {"save-as",
-         {{"studies-dir", "study", "data-dir", "to-dir", "to-study"},
-          cmdSaveAs,
-          "save-as --studies-dir S --study N --to-dir S2 --to-study N2"}},
-        {"delete", {kStudyOptions, cmdDelete, "delete --studies-dir S --study N"}},
+         {.run = cmdSaveAs,
+          .synopsis = "save-as [--studies-dir S] --study N --to-dir S2 --to-study N2",
+          .summary = "Copies the study under another name or into another folder, whole or "
+                     "not at all.",
+          .options = {"studies-dir", "study", "data-dir", "to-dir", "to-study"},
+          .optionTexts = {{"to-dir", {"--to-dir S2", "the folder of the copy"}},
+                          {"to-study", {"--to-study N2", "the name of the copy"}}},
+          .examples = {"save-as --studies-dir ~/meletes --study DEMO --to-dir ~/meletes "
+                       "--to-study DEMO2"}}},
+        {"delete",
+         {.run = cmdDelete,
+          .synopsis = "delete [--studies-dir S] --study N",
+          .summary = "Deletes the study's tables and its marker file.",
+          .options = kStudyOptions,
+          .examples = {"delete --studies-dir ~/meletes --study DEMO2"}}},
         {"compute",
-         {{"studies-dir", "study", "data-dir", "at"},
-          cmdCompute,
-          "compute --studies-dir S --study N [--data-dir D] [--at FLOOR,KIND,NUMBER]"}},
+         {.run = cmdCompute,
+          .synopsis = "compute [--studies-dir S] --study N [--data-dir D] [--at FLOOR,KIND,NUMBER]",
+          .summary = "Computes every derived column of the study and its total rows, starting "
+                     "from its first space.",
+          .options = {"studies-dir", "study", "data-dir", "at"},
+          .optionTexts = {{"at",
+                           {"--at FLOOR,KIND,NUMBER",
+                            "starts on that space instead, which then receives the rounding "
+                            "residues when its kind is below 20; an empty NUMBER is a blank "
+                            "one"}}},
+          .examples = {"compute --studies-dir ~/meletes --study DEMO",
+                       "compute --studies-dir ~/meletes --study DEMO --at 1,10,1"}}},
         {"report",
-         {{"studies-dir", "study", "data-dir", "variant", "pdf", "png", "font", "font-size",
-           "line-spacing"},
-          cmdReport,
-          "report --studies-dir S --study N (--variant CODE | --owners) (--pdf FILE | --png "
-          "PREFIX) "
-          "[--font NAME] [--font-size PT] [--line-spacing MM] [--no-compute]",
-          {"owners", "no-compute"}}},
-        {"show", {kStudyOptions, cmdShow, "show --studies-dir S --study N"}},
+         {.run = cmdReport,
+          .synopsis = "report [--studies-dir S] --study N (--variant CODE | --owners) "
+                      "(--pdf FILE | --png PREFIX) [--font NAME] [--font-size PT] "
+                      "[--line-spacing MM] [--no-compute]",
+          .summary = "Draws the apportionment table (ΠΙΝΑΚΑΣ ΑΝΑΛΟΓΙΣΜΟΥ) as the preview shows "
+                     "it, or the owners' summary, computed first.",
+          .options = {"studies-dir", "study", "data-dir", "variant", "pdf", "png", "font",
+                      "font-size", "line-spacing"},
+          .flags = {"owners", "no-compute"},
+          .optionTexts =
+              {{"variant",
+                {"--variant CODE",
+                 "the table variant: 0-3 short, 4-7 expanded, 8-11 full large, 12-13 full A4; "
+                 "the odd codes print the floor totals"}},
+               {"owners", {"--owners", "the owners' summary (A4 portrait) instead of the table"}},
+               {"pdf", {"--pdf FILE", "writes the pages to this PDF file"}},
+               {"png", {"--png PREFIX", "writes PREFIX-1.png, PREFIX-2.png ... at 150 dpi"}},
+               {"font", {"--font NAME", "the font the table is printed in"}},
+               {"font-size", {"--font-size PT", "its size in points"}},
+               {"line-spacing", {"--line-spacing MM", "the height of a row in millimetres"}}},
+          .examples = {"report --studies-dir ~/meletes --study DEMO --variant 1 --pdf demo.pdf",
+                       "report --study DEMO --owners --png owners"}}},
+        {"show",
+         {.run = cmdShow,
+          .synopsis = "show [--studies-dir S] --study N",
+          .summary = "Prints the space table, one record a line with its fields separated by "
+                     "tabs, total rows included, as it stands.",
+          .options = kStudyOptions,
+          .examples = {"show --studies-dir ~/meletes --study DEMO"}}},
         {"repeat-floor",
-         {kStudyOptions, cmdRepeatFloor, "repeat-floor --studies-dir S --study N SOURCE TARGET"}},
+         {.run = cmdRepeatFloor,
+          .synopsis = "repeat-floor [--studies-dir S] --study N FROM TO",
+          .summary = "Copies the spaces of floor FROM to floor TO, without owners; their shares "
+                     "follow at the next computation. A floor the study does not have is refused "
+                     "and nothing is copied.",
+          .options = kStudyOptions,
+          .arguments = {{"FROM",
+                         "the floor whose spaces are copied, as its number (0 for the "
+                         "ground floor, -1 for the basement)"},
+                        {"TO", "the floor that receives the copies"}},
+          .examples = {"repeat-floor --studies-dir ~/meletes --study DEMO 1 2"}}},
         {"import-berok",
-         {{"studies-dir", "study", "data-dir", "from"},
-          cmdImportBerok,
-          "import-berok --studies-dir S --study N [--from DIR]"}},
+         {.run = cmdImportBerok,
+          .synopsis = "import-berok [--studies-dir S] --study N [--from DIR]",
+          .summary = "Replaces the study's spaces by those of the sibling product's table "
+                     "B97Areas.DBF.",
+          .options = {"studies-dir", "study", "data-dir", "from"},
+          .optionTexts = {{"from",
+                           {"--from DIR",
+                            "the folder of B97Areas.DBF; by default the studies "
+                            "folder"}}},
+          .examples = {"import-berok --studies-dir ~/meletes --study DEMO --from ~/berok"}}},
         {"convert-paradox",
-         {kStudyOptions, cmdConvertParadox,
-          "convert-paradox (--studies-dir S --study N | --data-dir D)"}},
+         {.run = cmdConvertParadox,
+          .synopsis = "convert-paradox ([--studies-dir S] --study N | --data-dir D)",
+          .summary = "Converts a study, or the master tables, kept by the older program as "
+                     "Paradox tables into this program's store; the originals are kept in a "
+                     "folder beside them.",
+          .options = kStudyOptions,
+          .optionTexts = {{"data-dir", {"--data-dir D", "the folder of master tables to convert"}}},
+          .examples = {"convert-paradox --studies-dir ~/meletes --study PALIA",
+                       "convert-paradox --data-dir ~/DB2"}}},
         {"init-params",
-         {kStudyOptions, cmdInitParams, "init-params --studies-dir S --study N [--data-dir D]"}},
+         {.run = cmdInitParams,
+          .synopsis = "init-params [--studies-dir S] --study N [--data-dir D]",
+          .summary = "Rewrites the study's floor and space-kind parameters from the master "
+                     "tables.",
+          .options = kStudyOptions,
+          .examples = {"init-params --studies-dir ~/meletes --study DEMO"}}},
     };
     return table;
+}
+
+CommandHelp helpOf(const Command& c) {
+    CommandHelp help{c.synopsis, c.summary, c.arguments, {}, c.examples};
+    std::vector<std::string> names = c.options;
+    names.insert(names.end(), c.flags.begin(), c.flags.end());
+    for (const std::string& name : names) {
+        const auto own = c.optionTexts.find(name);
+        help.options.push_back(own != c.optionTexts.end() ? own->second : optionHelp().at(name));
+    }
+    return help;
+}
+
+bool asksForHelp(const std::vector<std::string>& args) {
+    return std::any_of(args.begin(), args.end(),
+                       [](const std::string& w) { return w == "--help" || w == "-h"; });
 }
 
 }  // namespace
 
 std::string usage() {
-    std::string text = "usage: dravin-cli COMMAND [OPTIONS]\ncommands:\n";
+    std::string text =
+        "usage: dravin-cli COMMAND [OPTIONS]\n"
+        "       dravin-cli COMMAND --help\n\n" +
+        wrapText("Works on the studies of the desktop program dravin without a window.", 0) +
+        "\n\ncommands:\n";
     for (const auto& [name, c] : commands()) {
         text += "  dravin-cli " + std::string(c.synopsis) + "\n";
     }
-    return text;
+    return text + "\n" +
+           wrapText(
+               "Without --studies-dir a command works in the studies folder that the "
+               "desktop program's settings file DRAVIN.INI names.",
+               0) +
+           "\n" +
+           wrapText(
+               "dravin-cli COMMAND --help explains a command, its arguments and options, "
+               "with an example.",
+               0) +
+           "\n";
+}
+
+bool isCommand(const std::string& name) {
+    return commands().count(name) != 0;
+}
+
+std::string commandHelp(const std::string& command) {
+    const auto it = commands().find(command);
+    if (it == commands().end()) {
+        throw UsageError("unknown command \"" + command + "\"");
+    }
+    return formatHelp(helpOf(it->second));
 }
 
 void runCommand(const std::string& command, const std::vector<std::string>& args, Context& ctx) {
     const auto it = commands().find(command);
     if (it == commands().end()) {
         throw UsageError("unknown command \"" + command + "\"");
+    }
+    if (asksForHelp(args)) {
+        ctx.out << formatHelp(helpOf(it->second));
+        return;
     }
     // "-o" is the one short option.
     std::vector<std::string> words;

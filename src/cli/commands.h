@@ -14,11 +14,16 @@ struct Context {
     std::ostream& err;  // notes on a command that still succeeds
 };
 
-// Runs one command with its arguments (the words after the command name).
-// Throws UsageError for a wrong command line and dravin::Error for a failure.
+// Runs one command with its arguments (the words after the command name); with --help or -h
+// among them, prints the command's help instead. Throws UsageError for a wrong command
+// line and dravin::Error for a failure.
 void runCommand(const std::string& command, const std::vector<std::string>& args, Context& ctx);
 
 // The usage text listing every command.
 std::string usage();
+
+bool isCommand(const std::string& name);
+// What a command does, its arguments and options, with an example.
+std::string commandHelp(const std::string& command);
 
 }  // namespace dravin::cli

@@ -18,8 +18,17 @@ int main(int argc, char** argv) {
     }
     const std::string command = argv[1];
     if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << dravin::cli::usage();
-        return 0;
+        if (argc == 2) {
+            std::cout << dravin::cli::usage();
+            return 0;
+        }
+        // "dravin-cli help COMMAND", as "dravin-cli COMMAND --help".
+        if (argc == 3 && dravin::cli::isCommand(argv[2])) {
+            std::cout << dravin::cli::commandHelp(argv[2]);
+            return 0;
+        }
+        std::cerr << "dravin-cli: help takes one command (dravin-cli --help lists them)\n";
+        return 2;
     }
     dravin::cli::Context ctx{dravin::programDirectory(argv[0]), std::cout, std::cerr};
     try {
@@ -31,7 +40,10 @@ int main(int argc, char** argv) {
         }
     } catch (const dravin::cli::UsageError& e) {
         // One line, as for every failure; the usage is one --help away.
-        std::cerr << "dravin-cli: " << e.what() << " (dravin-cli --help lists the commands)\n";
+        std::cerr << "dravin-cli: " << e.what()
+                  << (dravin::cli::isCommand(command)
+                          ? " (dravin-cli " + command + " --help explains the command)\n"
+                          : std::string(" (dravin-cli --help lists the commands)\n"));
         return 2;
     } catch (const dravin::AbortError&) {
         std::cerr << "dravin-cli: the operation was cancelled.\n";

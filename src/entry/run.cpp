@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QStandardPaths>
 #include <QWindow>
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 #include "reports/printsettings.h"
 #include "session/studysession.h"
 #include "settings/inifile.h"
+#include "settings/settingslocation.h"
 #include "settings/studychoice.h"
 #include "study/studyfiles.h"
 #include "study/tdravindatat.h"
@@ -117,14 +117,12 @@ void Run::execute() {
 // Settings and studies live in the program directory, or in the user's data directory
 // when the program directory cannot be written (an installed copy).
 QString Run::settingsDirectory() const {
-    const QString programDir = QString::fromStdString(mArgs.programDir.string());
-    if (QFileInfo(programDir).isWritable()) {
-        return programDir;
+    const auto dir = dravin::settingsDirectory(mArgs.programDir);
+    if (dir != mArgs.programDir) {
+        std::error_code ec;
+        std::filesystem::create_directories(dir / kFirstStudiesFolderName, ec);
     }
-    const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(user);
-    QDir(user).mkpath("MELETES");
-    return user;
+    return QString::fromStdString(dir.string());
 }
 
 void Run::setUp(TDravinMain& main) {
@@ -137,8 +135,8 @@ void Run::setUp(TDravinMain& main) {
     const auto under = [&](const char* name) { return QDir(settingsDir).filePath(name); };
     main.DataDir = mArgs.embedded ? mArgs.dataDir : QDir(programDir).filePath("DB2");
     main.StudyName = mArgs.embedded ? mArgs.studyName : QString("SCRATCH");
-    main.StudiesDir = mArgs.embedded ? mArgs.studiesDir : under("MELETES");
-    main.IniFileName = under("DRAVIN.INI");
+    main.StudiesDir = mArgs.embedded ? mArgs.studiesDir : under(kFirstStudiesFolderName);
+    main.IniFileName = under(kSettingsFileName);
     const auto ini = path(main.IniFileName);
     // Reads of such a file would give their fallbacks (no studies directory, no study, no
     // line spacing), not the defaults; without a name the write-back leaves it alone.
@@ -157,8 +155,8 @@ void Run::setUp(TDravinMain& main) {
     if (mArgs.embedded) {
         print.fontFamily = mArgs.printFontName;
     } else if (!iniProblem) {
-        main.StudiesDir = QString::fromStdString(
-            IniReadString(ini, "DIR", "NAME", main.StudiesDir.toStdString()));
+        main.StudiesDir =
+            QString::fromStdString(rememberedStudiesDirectory(ini, main.StudiesDir.toStdString()));
         print.fontFamily = QString::fromStdString(
             IniReadString(ini, "FONT", "NAME", print.fontFamily.toStdString()));
         main.StudyName = QString::fromStdString(
@@ -180,7 +178,7 @@ void Run::setUp(TDravinMain& main) {
     // there is not the one the user worked on. Only the first run's scratch study is made.
     const bool studyMissing =
         !mArgs.embedded && isDirectory(main.StudiesDir) &&
-        !(main.StudiesDir == under("MELETES") && main.StudyName == "SCRATCH") &&
+        !(main.StudiesDir == under(kFirstStudiesFolderName) && main.StudyName == "SCRATCH") &&
         !studyExists(path(main.StudiesDir), main.StudyName.toStdString());
     if (isDirectory(main.StudiesDir) && !studyMissing) {
         main.WriteStudyMarker();
@@ -232,7 +230,7 @@ void Run::writeSettingsBack(TDravinMain& main) const {
             settingsMessage(*problem, "οι ρυθμίσεις αυτής της εκτέλεσης δεν κρατήθηκαν"));
         return;
     }
-    IniWriteString(ini, "DIR", "NAME", main.StudiesDir.toStdString());
+    rememberStudiesDirectory(ini, main.StudiesDir.toStdString());
     IniWriteString(ini, "FONT", "NAME", PrintSettings::instance().fontFamily.toStdString());
     IniWriteString(ini, "FILE", "NAME", main.StudyName.toStdString());
     IniWriteFloat(ini, "LINESPACE", "MM", main.LineSpacing);

@@ -1,5 +1,6 @@
 #include "study/exchangefile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <istream>
@@ -8,6 +9,8 @@
 #include <set>
 
 #include "base/errors.h"
+#include "study/spacegrids.h"
+#include "study/tabledefinitions.h"
 #include "study/tdravindatat.h"
 #include "text/cp1253.h"
 #include "text/displayformat.h"
@@ -229,55 +232,136 @@ void loadStudyJson(TDravinDataT& data, std::istream& in) {
 
 namespace {
 
-// The space table as the grids show it, one cell at a time: every declared field in
-// order, lookups resolved, numbers in their display formats.
-void writeSpaces(TDravinDataT& data, std::ostream& out, const char* separator, const char* lineEnd,
-                 std::string (*cell)(const std::string&)) {
-    Table& t = data.DravinT;
+void requireOpen(Table& t) {
     if (!t.isOpen()) {
         throw EngineError("Ο πίνακας " + t.tableName() + " δεν είναι ανοιχτός.");
     }
     t.checkBrowseMode();
-    const TableDef& def = t.def();
-    const auto columns = def.declaredColumns();
-    for (size_t c = 0; c < columns.size(); ++c) {
-        out << (c ? separator : "") << columns[c].name(def);
-    }
-    out << lineEnd;
-    for (int row = 0; row < t.recordCount(); ++row) {
-        for (size_t c = 0; c < columns.size(); ++c) {
-            const auto& col = columns[c];
-            const std::string text = col.lookup
-                                         ? formatValue(t.lookupValue(*col.lookup, row), "")
-                                         : formatValue(t.rowValue(row, col.storedIndex),
-                                                       def.fields[col.storedIndex].displayFormat);
-            out << (c ? separator : "") << cell(text);
-        }
-        out << lineEnd;
-    }
+}
+
+void requireWritten(const std::ostream& out) {
     if (!out) {
         throw IoError("Ο πίνακας των χώρων δεν μπόρεσε να γραφτεί.");
     }
 }
 
-std::string tabCell(const std::string& text) {
-    std::string cell = text;
-    for (char& c : cell) {
-        if (c == '\t' || c == '\r' || c == '\n') {
-            c = ' ';
+// A cell as the grid shows it: a lookup field its looked-up text, a number its display format.
+std::string displayText(const Table& t, int row, const char* field) {
+    const TableDef& def = t.def();
+    if (const auto idx = def.fieldIndex(field)) {
+        return formatValue(t.rowValue(row, *idx),
+                           def.fields[static_cast<size_t>(*idx)].displayFormat);
+    }
+    if (const LookupDef* l = def.lookup(field)) {
+        return formatValue(t.lookupValue(*l, row), "");
+    }
+    return {};
+}
+
+std::string withoutBlanks(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Each field the grids show, once, in the order of the tabs and under the title of the first
+// grid that shows it. Two fields under one title (the common shares of area and of volume)
+// have their tab's caption added.
+struct CsvColumn {
+    const char* field;
+    std::string title;
+};
+
+std::vector<CsvColumn> csvColumns() {
+    std::vector<CsvColumn> columns;
+    std::vector<const char*> captions;
+    for (const SpaceGrid& grid : spaceGrids()) {
+        for (const GridColumn& c : grid.columns) {
+            const bool shown = std::any_of(columns.begin(), columns.end(), [&](const CsvColumn& s) {
+                return std::string_view(s.field) == c.field;
+            });
+            if (!shown) {
+                columns.push_back({c.field, withoutBlanks(c.title)});
+                captions.push_back(grid.caption);
+            }
         }
     }
-    return cell;
+    std::vector<std::string> titles;
+    for (const CsvColumn& c : columns) {
+        titles.push_back(c.title);
+    }
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (std::count(titles.begin(), titles.end(), titles[i]) > 1) {
+            columns[i].title += std::string(" (") + captions[i] + ")";
+        }
+    }
+    return columns;
+}
+
+// The first column tells the total rows from the spaces.
+constexpr const char* kRowColumnTitle = "Γραμμή";
+
+std::string rowKind(const Table& t, int row) {
+    const Value floor = t.rowValue(row, *t.def().fieldIndex("IDfloor"));
+    const Value kind = t.rowValue(row, *t.def().fieldIndex("IDXoros"));
+    if (kind == Value::integer(kFloorTotalXoros)) {
+        return "Σύνολο ορόφου";
+    }
+    if (floor == Value::integer(kGrandTotalFloor) && kind == Value::integer(kGrandTotalXoros)) {
+        return "Γενικό σύνολο";
+    }
+    return {};
+}
+
+// The space table for a terminal, one record a line: every declared field in order, lookups
+// resolved, numbers in their display formats.
+void writeTabbed(TDravinDataT& data, std::ostream& out) {
+    Table& t = data.DravinT;
+    requireOpen(t);
+    const TableDef& def = t.def();
+    const auto columns = def.declaredColumns();
+    for (size_t c = 0; c < columns.size(); ++c) {
+        out << (c ? "\t" : "") << columns[c].name(def);
+    }
+    out << "\n";
+    for (int row = 0; row < t.recordCount(); ++row) {
+        for (size_t c = 0; c < columns.size(); ++c) {
+            std::string cell = displayText(t, row, columns[c].name(def).c_str());
+            std::replace_if(
+                cell.begin(), cell.end(),
+                [](char ch) { return ch == '\t' || ch == '\r' || ch == '\n'; }, ' ');
+            out << (c ? "\t" : "") << cell;
+        }
+        out << "\n";
+    }
+    requireWritten(out);
 }
 
 }  // namespace
 
 void exportSpacesCsv(TDravinDataT& data, std::ostream& out) {
-    writeSpaces(data, out, ",", "\r\n", csvField);
+    Table& t = data.DravinT;
+    requireOpen(t);
+    const auto columns = csvColumns();
+    out << kRowColumnTitle;
+    for (const CsvColumn& c : columns) {
+        out << ',' << csvField(c.title);
+    }
+    out << "\r\n";
+    for (int row = 0; row < t.recordCount(); ++row) {
+        out << csvField(rowKind(t, row));
+        for (const CsvColumn& c : columns) {
+            out << ',' << csvField(withoutBlanks(displayText(t, row, c.field)));
+        }
+        out << "\r\n";
+    }
+    requireWritten(out);
 }
 
 void printSpaces(TDravinDataT& data, std::ostream& out) {
-    writeSpaces(data, out, "\t", "\n", tabCell);
+    writeTabbed(data, out);
 }
 
 }  // namespace dravin

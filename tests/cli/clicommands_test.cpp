@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
+#include <regex>
+#include <sstream>
+
 #include "clitest.h"
 
 namespace dravin {
@@ -18,6 +23,41 @@ TEST_F(CliTest, HelpListsTheCommands) {
         EXPECT_NE(r.out.find("dravin-cli " + std::string(command) + " "), std::string::npos)
             << command;
     }
+}
+
+// Each command the list names explains itself, through --help, -h or "help COMMAND": its
+// usage, every argument and option of it, an example. Asking runs nothing.
+TEST_F(CliTest, EveryCommandExplainsItself) {
+    runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
+    const std::string usage = runOk({"--help"}).out;
+    EXPECT_NE(usage.find("dravin-cli COMMAND --help"), std::string::npos) << usage;
+    const std::regex listed("\n  dravin-cli ([a-z-]+) ([^\n]*)");
+    std::smatch m;
+    for (auto it = usage.cbegin(); std::regex_search(it, usage.cend(), m, listed);
+         it = m.suffix().first) {
+        const std::string command = m[1];
+        const Result help = runOk(with({command}, with(study("A"), {"--help"})));
+        EXPECT_EQ(help.out.rfind("usage: dravin-cli " + command + " " + m[2].str() + "\n", 0), 0u)
+            << help.out;
+        EXPECT_EQ(runOk({command, "-h"}).out, help.out);
+        EXPECT_EQ(runOk({"help", command}).out, help.out);
+        EXPECT_NE(help.out.find("\n  dravin-cli " + command + " "), std::string::npos)
+            << "no example: " << help.out;
+        // An option is explained with its value; a word in capitals after no option is an
+        // argument, explained as well.
+        std::istringstream words(std::regex_replace(m[2].str(), std::regex("[\\[\\]()|]"), " "));
+        bool valueFollows = false;
+        for (std::string word; words >> word; valueFollows = word[0] == '-') {
+            const bool argument =
+                !valueFollows && std::isupper(static_cast<unsigned char>(word[0]));
+            if (word[0] == '-' || argument) {
+                EXPECT_NE(help.out.find("\n  " + word + (argument ? " " : "")), std::string::npos)
+                    << command << " does not explain " << word << ":\n"
+                    << help.out;
+            }
+        }
+    }
+    EXPECT_EQ(exportJson("A"), demo());
 }
 
 TEST_F(CliTest, NewMakesAStudyFromTheMasterTablesBesideTheProgram) {
@@ -97,20 +137,39 @@ TEST_F(CliTest, NewOnAnExistingStudyLeavesItsContent) {
     EXPECT_EQ(exportJson("A"), demo());
 }
 
-// The grid's shares: a study never computed is computed first.
-TEST_F(CliTest, ExportCsvWritesTheSpaceGrid) {
+// The grids' shares, read back by Python's csv module: a study never computed is computed
+// first, so its floor totals and its grand total close the rows they sum.
+TEST_F(CliTest, ExportCsvWritesTheSpaceGrids) {
     runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
-    const Result r = runOk(with({"export"}, with(study("A"), {"--format", "csv"})));
-    const auto rows = lines(r.out);
-    ASSERT_EQ(rows.size(), Json::parse(exportJson("A"))["spaces"].size() + 1);
-    for (const auto& row : rows) {
-        EXPECT_EQ(row.back(), '\r');
+    const fs::path file = mIo / "A.csv";
+    runOk(with({"export"}, with(study("A"), {"--format", "csv", "-o", file.string()})));
+    const Json rows =
+        Json::parse(commandOutput("python3 -c 'import csv, json, sys; "
+                                  "print(json.dumps(list(csv.reader(open(sys.argv[1], "
+                                  "encoding=\"utf-8\", newline=\"\")))))' '" +
+                                  file.string() + "'"));
+    const Json spaces = Json::parse(exportJson("A"))["spaces"];
+    ASSERT_EQ(rows.size(), spaces.size() + 1);
+    EXPECT_EQ(rows[0][0], "Γραμμή");
+    EXPECT_EQ(rows[0][1], "Οροφος");
+    EXPECT_EQ(rows[0][9], "Ιδιοκτήτης");
+    EXPECT_EQ(rows[1], Json::parse(R"(["", "Υπόγειο", "ΥΠ", "1", "Αποθήκη", "", "8.40", "2.50",
+        "21.00", "Παπαδόπουλος Γεώργιος", "1.00", "0.50", "0.86", "9.26", "2.07", "23.07", "0.80",
+        "0.30", "1.00", "1.00", "1.57", "0.65", "0.30", "0.00", "0.00", "2.08", ""])"));
+    std::map<std::string, int> marks;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), rows[0].size()) << i;
+        for (const std::string cell : rows[i]) {
+            EXPECT_TRUE(cell.empty() || (cell.front() != ' ' && cell.back() != ' ')) << cell;
+        }
+        ++marks[rows[i][0]];
+        const bool floorTotal = spaces[i - 1]["IDXoros"] == kFloorTotalXoros;
+        EXPECT_EQ(rows[i][0] == "Σύνολο ορόφου", floorTotal) << i;
     }
-    EXPECT_EQ(rows[0].rfind("IDfloor,IDXoros,NumberXoros,Name1Floor,Name2Floor,NameXoros,", 0), 0u);
-    EXPECT_EQ(rows[1],
-              "-1,20,1,Υπόγειο,ΥΠ,Αποθήκη,,8.40,9.26,0.86,2.50,21.00,23.07,2.07,1.57  ,0.65,2.08,,,"
-              "1,Παπαδόπουλος Γεώργιος,"
-              "0.80,1.00,0.00,1.00,1.00,0.30,1.00,0.50,0.30,0.00,1.00,1.00,1.00\r");
+    EXPECT_EQ(rows.back()[0], "Γενικό σύνολο");
+    EXPECT_EQ(rows.back()[25], "1000.00");
+    EXPECT_EQ(marks["Γενικό σύνολο"], 1);
+    EXPECT_GT(marks["Σύνολο ορόφου"], 1);
 }
 
 TEST_F(CliTest, SaveAsCopiesTheStudyAndLeavesTheSource) {

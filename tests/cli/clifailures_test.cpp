@@ -135,6 +135,16 @@ INSTANTIATE_TEST_SUITE_P(
             "ReportUnknownStudy",
             {"report", "--studies-dir", "@S", "--study", "Z", "--variant", "1", "--png", "@S"},
             1},
+        FailureCase{"RepeatFloorOntoAFloorTheStudyLacks",
+                    {"repeat-floor", "--studies-dir", "@S", "--study", "A", "1", "99"},
+                    1},
+        FailureCase{"RepeatFloorFromAFloorTheStudyLacks",
+                    {"repeat-floor", "--studies-dir", "@S", "--study", "A", "-77", "2"},
+                    1},
+        FailureCase{"RepeatFloorWithoutTarget",
+                    {"repeat-floor", "--studies-dir", "@S", "--study", "A", "1"},
+                    2},
+        FailureCase{"HelpOfAnUnknownCommand", {"frobnicate", "--help"}, 2},
         FailureCase{"ImportBerokUnknownStudy",
                     {"import-berok", "--studies-dir", "@S", "--study", "Z", "--from", "@D"},
                     1}),
@@ -147,6 +157,18 @@ TEST_F(CliTest, OutputThatCannotBeWrittenIsAFailure) {
         EXPECT_EQ(r.exitCode, 1) << format;
         EXPECT_TRUE(isOneMessageLine(r.err)) << r.err;
     }
+}
+
+// The sentence names the floor and its role; the floors of the study are those of its
+// floor table, not those that hold spaces.
+TEST_F(CliTest, RepeatFloorNamesTheFloorTheStudyLacks) {
+    runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
+    EXPECT_EQ(run(with({"repeat-floor"}, with(study("A"), {"1", "99"}))).err,
+              "dravin-cli: The study A has no floor 99 to repeat onto; nothing was copied.\n");
+    EXPECT_EQ(run(with({"repeat-floor"}, with(study("A"), {"-77", "2"}))).err,
+              "dravin-cli: The study A has no floor -77 to repeat from; nothing was copied.\n");
+    const Result r = runOk(with({"repeat-floor"}, with(study("A"), {"1", "30"})));
+    EXPECT_NE(r.out.find("onto floor 30"), std::string::npos) << r.out;
 }
 
 TEST_F(CliTest, NoCommandIsAUsageError) {

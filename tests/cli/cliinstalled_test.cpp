@@ -66,6 +66,18 @@ protected:
             {mStudies, mIo, mHome});
     }
 
+    // The desktop program's run to its end; what it said, line by line.
+    std::vector<std::string> runDesktop() {
+        test::ChildProcess desktop({(mProgram / "desktop_probe").string()}, mIo / "stderr");
+        desktop.closeInput();
+        std::vector<std::string> said;
+        while (const auto line = desktop.readLine(60000)) {
+            said.push_back(*line);
+        }
+        EXPECT_EQ(desktop.wait(), 0) << test::readFile(mIo / "stderr");
+        return said;
+    }
+
     // Every file under the folder with its size.
     static std::vector<std::string> tree(const fs::path& dir) {
         std::vector<std::string> files;
@@ -116,13 +128,7 @@ TEST_F(InstalledCopyTest, CommandLineToolWorksOnTheInstalledMasterTables) {
 // scratch study go to the user's data folder, and nothing is said.
 TEST_F(InstalledCopyTest, DesktopProgramStartsWithoutAWord) {
     asUser([&] {
-        test::ChildProcess desktop({(mProgram / "desktop_probe").string()}, mIo / "stderr");
-        desktop.closeInput();
-        std::vector<std::string> said;
-        while (const auto line = desktop.readLine(60000)) {
-            said.push_back(*line);
-        }
-        EXPECT_EQ(desktop.wait(), 0) << test::readFile(mIo / "stderr");
+        const std::vector<std::string> said = runDesktop();
         ASSERT_EQ(said.size(), 2u) << (said.empty() ? std::string() : said[0]);
         EXPECT_EQ(said[0].rfind("WINDOW Πίνακας Χιλιοστών [" + mHome.string(), 0), 0u) << said[0];
         EXPECT_NE(said[0].find("MELETES\\SCRATCH]"), std::string::npos) << said[0];
@@ -131,6 +137,22 @@ TEST_F(InstalledCopyTest, DesktopProgramStartsWithoutAWord) {
         const auto markers = homeFiles("SCRATCH.DVT");
         ASSERT_EQ(markers.size(), 1u);
         EXPECT_TRUE(fs::exists(markers[0].parent_path() / "SCRATCHFloor_DRAVIN.DB"));
+    });
+    EXPECT_EQ(tree(mProgram), mBefore);
+}
+
+// Without --studies-dir the tool works in the studies folder the desktop program's
+// settings file names: after a first run, the one in the user's data folder.
+TEST_F(InstalledCopyTest, CommandLineToolFindsTheDesktopProgramsStudiesFolder) {
+    asUser([&] {
+        const Result before = run({"new", "--study", "B"});
+        EXPECT_EQ(before.exitCode, 2);
+        EXPECT_NE(before.err.find("DRAVIN.INI"), std::string::npos) << before.err;
+        runDesktop();
+        const auto markers = homeFiles("SCRATCH.DVT");
+        ASSERT_EQ(markers.size(), 1u);
+        runOk({"new", "--study", "B"});
+        EXPECT_TRUE(fs::exists(markers[0].parent_path() / "B.DVT"));
     });
     EXPECT_EQ(tree(mProgram), mBefore);
 }

@@ -1,5 +1,6 @@
 // The shipped program folder: the manual made from the help source holds its text and its
-// pictures, and the manual page of dravin-cli names every command the tool has.
+// pictures, and the manual pages of dravin-cli (English and Greek) name every command the
+// tool has.
 
 #include <gtest/gtest.h>
 
@@ -63,8 +64,12 @@ TEST(ManualTest, EditableCopyIsAnOpenDocumentWithItsPictures) {
     EXPECT_GE(std::count(list.begin(), list.end(), '\n'), 13 + 2) << list;
 }
 
-TEST(ManPageTest, NamesEveryCommandOfTheTool) {
-    const std::string page = fileText(std::string(DRAVIN_SOURCE_DIR) + "/packaging/dravin-cli.1");
+// The English page and the Greek one beside it.
+class ManPageTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ManPageTest, NamesEveryCommandOfTheTool) {
+    const std::string page = fileText(std::string(DRAVIN_SOURCE_DIR) + "/" + GetParam());
+    ASSERT_FALSE(page.empty()) << GetParam();
     const std::string usage = output("'" + std::string(DRAVIN_CLI) + "' --help");
     std::smatch m;
     const std::regex command("\n  dravin-cli ([a-z-]+)");
@@ -76,6 +81,13 @@ TEST(ManPageTest, NamesEveryCommandOfTheTool) {
             << "dravin-cli " << m[1] << " is missing from the manual page";
     }
     EXPECT_GT(commands, 0) << usage;
+    // The help of each command, and where the studies folder comes from without the option.
+    EXPECT_TRUE(std::regex_search(page, std::regex(R"(\n\.I \S+\n\.B \\-\\-help\n)")));
+    EXPECT_NE(page.find(".I DRAVIN.INI"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, ManPageTest,
+                         ::testing::Values("packaging/dravin-cli.1", "packaging/el/dravin-cli.1"),
+                         [](const auto& info) { return info.index == 0 ? "English" : "Greek"; });
 
 }  // namespace

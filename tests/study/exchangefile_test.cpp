@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/errors.h"
+#include "study/tabledefinitions.h"
 #include "study/tdravindatat.h"
 #include "support/studyfixture.h"
 #include "support/tempdir.h"
@@ -34,6 +35,14 @@ protected:
         std::ostringstream out;
         exportSpacesCsv(mData, out);
         return out.str();
+    }
+    // A total row as the computation writes it: no space number.
+    void addTotalRow(int floor, int kind, double areaClear) {
+        mData.DravinT.append();
+        mData.DravinT.field("IDfloor").setInteger(floor);
+        mData.DravinT.field("IDXoros").setInteger(kind);
+        mData.DravinT.field("AreaClear").setFloat(areaClear);
+        mData.DravinT.post();
     }
     void setSpace(const char* field, double value) {
         mData.DravinT.edit();
@@ -284,8 +293,10 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultyDocumentTest, ::testing::ValuesIn(kFaults
 
 // ---------------------------------------------------------------- CSV
 
+// The grids' columns under their titles, lookups resolved, numbers in their display
+// formats without the blanks some formats end in, and the total rows named.
 TEST_F(ExchangeFileTest, CsvShowsTheSpacesAsTheGridsDo) {
-    addOwner("Οικ. \"Ήλιος\", Α.Ε.", 1);
+    addOwner("Οικ. \"Ήλιος\", Α.Ε.   ", 1);
     addSpace(0, 10, 1, 85.5, 1);
     mData.DravinT.edit();
     mData.DravinT.field("NumberofRooms").setInteger(3);
@@ -301,22 +312,25 @@ TEST_F(ExchangeFileTest, CsvShowsTheSpacesAsTheGridsDo) {
     mData.DravinT.field("NumberofRooms").setInteger(0);
     mData.DravinT.field("Name2Floor").setString("Α");
     mData.DravinT.post();
+    addTotalRow(1, kFloorTotalXoros, 6.0);
+    addTotalRow(kGrandTotalFloor, kGrandTotalXoros, 91.5);
 
     EXPECT_EQ(exportCsv(),
-              "IDfloor,IDXoros,NumberXoros,Name1Floor,Name2Floor,NameXoros,NumberofRooms,"
-              "AreaClear,AreaMikto,AreaKoin,Height,VolumeClear,VolumeMikto,VolumeKoin,"
-              "DravinOikopedo,PartofOikopedo,PosostoDapanes1,PosostoDapanes2,PosostoDapanes3,"
-              "IDowner,NameOwner,FCoef1,FCoef2,FCoef3,FCoef4,FCoef5,XCoef1,XCoef2,XCoef3,"
-              "XCoef4,XCoef5,XCoef6,XCoef7,XCoef8\r\n"
-              "0,10,1,Ισόγειο,,Διαμέρισμα,3,85.50,,,3.00,256.50,,,123.46  ,,.50,.00,,1,"
-              "\"Οικ. \"\"Ήλιος\"\", Α.Ε.\",1.10,,,,,,,,,,,,\r\n"
-              "1,20,2,Α' Όροφος,Α,Αποθήκη,,6.00,,,,,,,,,,,,99,,,,,,,,,,,,,,\r\n");
+              "Γραμμή,Οροφος,Οροφ,Αρ. Χωρ.,Χώρος,Αρ. Δωμ.,Καθ. Εμβαδό m2,Υψος m,Καθ. Ογκος m3,"
+              "Ιδιοκτήτης,Σ. Κοιν-1,Σ. Κοιν-2,Αναλογ. Κ.Χ (Επιφάνειες m2),Μικτό Εμβ m2,"
+              "Αναλογ. Κ.Χ (Ογκοι m3),Μικτός Ογκ. m3,Σ.Α.Αξ-1,Σ.Α.Αξ-2,Σ.Α.Αξ-3,Σ.Α.Αξ-4,"
+              "ο/οο Οικοπ.,Ε Οικοπ m2,Σ. Κοιν-3,Σ.Ασανσ-1,Σ.Ασανσ-2,ο/οο Κοιν.,ο/οο Ανελκ.\r\n"
+              ",Ισόγειο,,1,Διαμέρισμα,3,85.50,3.00,256.50,\"Οικ. \"\"Ήλιος\"\", Α.Ε.\","
+              ",,,,,,1.10,,,,123.46,,,,,.50,.00\r\n"
+              ",Α' Όροφος,Α,2,Αποθήκη,,6.00,,,,,,,,,,,,,,,,,,,,\r\n"
+              "Σύνολο ορόφου,Α' Όροφος,,,,,6.00,,,,,,,,,,,,,,,,,,,,\r\n"
+              "Γενικό σύνολο,,,,,,91.50,,,,,,,,,,,,,,,,,,,,\r\n");
 }
 
 TEST_F(ExchangeFileTest, CsvOfAnEmptySpaceTableIsTheHeaderAlone) {
     const std::string csv = exportCsv();
     EXPECT_EQ(csv.find("\r\n"), csv.size() - 2);
-    EXPECT_EQ(csv.rfind("IDfloor,", 0), 0u);
+    EXPECT_EQ(csv.rfind("Γραμμή,Οροφος,", 0), 0u);
 }
 
 }  // namespace

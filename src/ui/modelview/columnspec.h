@@ -4,11 +4,13 @@
 #include <QString>
 #include <Qt>
 
+#include "study/spacegrids.h"
+
 namespace dravin {
 
 // One grid column: the field it shows, its title, its share of the grid width and its look.
 struct ColumnSpec {
-    enum class Look { Normal, Coefficient, Result };
+    using Look = GridColumn::Look;
     const char* field;
     QString title;
     double share;
@@ -16,6 +18,12 @@ struct ColumnSpec {
     Look look = Look::Normal;
     bool centred = true;
     bool titleLeft = false;
+
+    // A column of the main window's grids.
+    static ColumnSpec of(const GridColumn& c) {
+        return {c.field,    QString::fromUtf8(c.title), c.share, c.readOnly, c.look, c.centred,
+                c.titleLeft};
+    }
 
     QColor background() const {
         switch (look) {
