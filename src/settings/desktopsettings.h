@@ -41,7 +41,7 @@ void writeWindowPlacement(const std::filesystem::path& ini, const WindowPlacemen
 
 // The shares of one grid's columns; empty when none are kept.
 std::vector<double> readColumnShares(const std::filesystem::path& ini, const std::string& grid);
-// Empty shares remove the grid's entry.
+// Empty shares keep none for the grid.
 void writeColumnShares(const std::filesystem::path& ini, const std::string& grid,
                        const std::vector<double>& shares);
 

@@ -14,8 +14,23 @@ QString toQt(const std::filesystem::path& p) {
 }  // namespace
 
 std::optional<std::filesystem::path> QtFileTrash::moveToTrash(const std::filesystem::path& file) {
+    // Where no trash folder can be made, Qt 6.4 still "trashes" into the folders "files"
+    // and "info" of the working directory and reports success: such a move is undone.
+    const QDir here;
+    const bool hadFiles = here.exists(QStringLiteral("files"));
+    const bool hadInfo = here.exists(QStringLiteral("info"));
     QString inTrash;
     if (!QFile::moveToTrash(toQt(file), &inTrash)) {
+        return std::nullopt;
+    }
+    if (QDir::isRelativePath(inTrash)) {
+        putBack(QFileInfo(inTrash).absoluteFilePath().toStdString(), file);
+        if (!hadFiles) {
+            here.rmdir(QStringLiteral("files"));
+        }
+        if (!hadInfo) {
+            here.rmdir(QStringLiteral("info"));
+        }
         return std::nullopt;
     }
     return std::filesystem::path(inTrash.toStdString());
