@@ -195,8 +195,10 @@ void openMenu(TDravinMain& main, QMenu* menu) {
         auto* holder = qobject_cast<QMenu*>(menu->parentWidget());
         ASSERT_TRUE(holder);
         openMenu(main, holder);
+        // A click makes the item current; the arrow opens its menu at once.
         QTest::mouseClick(holder, Qt::LeftButton, {},
                           holder->actionGeometry(menu->menuAction()).center());
+        QTest::keyClick(holder, Qt::Key_Right);
     }
     input::settle();
     ASSERT_TRUE(menu->isVisible()) << menu->objectName().toStdString();
