@@ -53,7 +53,6 @@
 #include "ui/helpsystem.h"
 #include "ui/history/undohistory.h"
 #include "ui/manualopener.h"
-#include "ui/modelview/columnwidth.h"
 #include "ui/modelview/cursorlink.h"
 #include "ui/modelview/gridlook.h"
 #include "ui/modelview/gridwidths.h"
@@ -849,6 +848,9 @@ void TDravinMain::openRecentStudy(const std::filesystem::path& marker) {
 }
 
 void TDravinMain::setRecentStudies(std::vector<std::filesystem::path> studies) {
+    if (studies == mRecent) {
+        return;
+    }
     mRecent = std::move(studies);
     if (!IniFileName.isEmpty()) {
         writeRecentStudies(toPath(IniFileName), mRecent);
