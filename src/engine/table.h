@@ -76,6 +76,8 @@ public:
     bool fileWritable() const { return mStore.fileWritable(); }
     void createTable() { mStore.createFile(); }
     void deleteTable() { mStore.deleteFile(); }
+    // Throws, as deleteTable() would, when the table may not go: open, missing or in use.
+    void requireRemovable() const { mStore.requireRemovable(); }
     void emptyTable();
     // Gives the table file the language driver mark; creates nothing else.
     void applyLanguageDriver(const std::string& driver);

@@ -162,7 +162,7 @@ void TableStore::createFile() {
     }
 }
 
-void TableStore::deleteFile() {
+void TableStore::requireRemovable() const {
     requireClosed("διαγραφή του");
     const auto path = filePath();
     if (!exists()) {
@@ -179,6 +179,11 @@ void TableStore::deleteFile() {
     } catch (const EngineError&) {
         // Not a table of ours, or not writable: removing it tells.
     }
+}
+
+void TableStore::deleteFile() {
+    requireRemovable();
+    const auto path = filePath();
     std::error_code ec;
     std::filesystem::remove(path, ec);
     if (ec) {

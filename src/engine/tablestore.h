@@ -52,6 +52,9 @@ public:
     bool fileWritable() const;
     void createFile();
     void deleteFile();
+    // Throws what deleteFile() would before removing anything: the table is open here,
+    // missing, or held by another program.
+    void requireRemovable() const;
     // Empties the file of a closed table.
     void emptyFile();
     void applyLanguageDriver(const std::string& driver);

@@ -149,6 +149,7 @@ void Run::setUp(TDravinMain& main) {
     } else {
         main.LineSpacing = IniReadFloat(ini, "LINESPACE", "MM", main.LineSpacing);
         main.AutoCompute = IniReadBool(ini, "COMPUTE", "AUTO", main.AutoCompute);
+        main.readDesktopSettings();
     }
     main.action("N34")->setChecked(!main.AutoCompute);
     PrintSettings& print = PrintSettings::instance();

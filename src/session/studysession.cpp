@@ -80,6 +80,21 @@ bool StudySession::remove(const std::filesystem::path& dir, const std::string& n
     return true;
 }
 
+bool StudySession::moveToTrash(const std::filesystem::path& dir, const std::string& name,
+                               FileTrash& trash) {
+    if (mData->isCurrentStudy(dir, name)) {
+        mPrompter.inform(kStudyInUseMessage);
+        return false;
+    }
+    const std::string question = "Να μεταφερθεί η μελέτη «" + name + "» (φάκελος " + dir.string() +
+                                 ") στα απορρίμματα του συστήματος; Από εκεί μπορεί να ανακτηθεί.";
+    if (mPrompter.confirm(question, false) != Prompter::Answer::Yes) {
+        return false;
+    }
+    mData->TrashStudy(dir, name, trash);
+    return true;
+}
+
 void StudySession::initParameters() {
     mHistory->nameStep(StepKind::ParameterInit);
     mData->InitFloorParameters();

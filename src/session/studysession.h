@@ -7,6 +7,7 @@
 namespace dravin {
 
 class BerokImport;
+class FileTrash;
 class History;
 class Prompter;
 class TDravinDataT;
@@ -50,6 +51,11 @@ public:
     // Deletes dir/name, marker first; refused (false, said through the prompter) for the
     // open study. Throws IoError, nothing deleted, when the marker cannot be removed.
     bool remove(const std::filesystem::path& dir, const std::string& name);
+    // The desktop's delete: asks through the prompter whether dir/name, named with its
+    // folder, goes to the system's trash, and moves every file of it there. False when it
+    // is the open study (said as remove() says it) or the user declines. Throws IoError,
+    // nothing deleted, when the trash cannot take the files.
+    bool moveToTrash(const std::filesystem::path& dir, const std::string& name, FileTrash& trash);
 
     // Copies the master floors and kinds into the open study's. Throws IoError when the
     // master tables are not open.

@@ -173,6 +173,29 @@ bool studyExists(const std::filesystem::path& dir, const std::string& name) {
     return false;
 }
 
+std::vector<std::filesystem::path> studyFilesOnDisk(const std::filesystem::path& dir,
+                                                    const std::string& name) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    const auto add = [&](const std::filesystem::path& file) {
+        const auto status = std::filesystem::symlink_status(file, ec);
+        if (std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status)) {
+            files.push_back(file);
+        }
+    };
+    add(studyMarkerPath(dir, name));
+    add(pendingSavePath(dir, name));
+    for (const char* part : kStudyPartWords) {
+        for (const char* made : {"", kNewTableSuffix}) {
+            const std::string table = tableFile(dir, name, part, made).string();
+            for (const char* companion : {"", "-wal", "-shm", "-journal"}) {
+                add(table + companion);
+            }
+        }
+    }
+    return files;
+}
+
 StudyLocation studyFromMarkerFile(const std::filesystem::path& chosenFile) {
     std::string name = chosenFile.filename().string();
     // The dialogs add ".DVT"; a name typed without it is taken whole.

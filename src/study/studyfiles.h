@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dravin {
 
@@ -48,6 +49,12 @@ void completePendingSave(const std::filesystem::path& dir, const std::string& na
 // general data.
 inline constexpr std::array<const char*, 5> kStudyPartWords = {"Floor", "Xoros", "Owner", "Dravin",
                                                                "GenData"};
+
+// Every file of the study that is on disk: its marker first, a save into it that awaits
+// its end, then each table with the engine's companion files, also those a making or a
+// save-as cut short left under kNewTableSuffix.
+std::vector<std::filesystem::path> studyFilesOnDisk(const std::filesystem::path& dir,
+                                                    const std::string& name);
 
 // The table name of one part of a study: name + part word + "_DRAVIN".
 std::string studyTableName(const std::string& studyName, const char* partWord);

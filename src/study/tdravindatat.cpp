@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/errors.h"
 #include "base/log.h"
+#include "study/filetrash.h"
 #include "study/studyfiles.h"
 #include "study/tabledefinitions.h"
 
@@ -382,6 +384,49 @@ void TDravinDataT::DeleteStudy(const std::filesystem::path& dir, const std::stri
         if (t->exists()) {
             t->deleteTable();
         }
+    }
+}
+
+namespace {
+
+// Returns the moved files to their places, the last first; the names of those that stay in
+// the trash.
+std::string putBack(FileTrash& trash,
+                    const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& moved) {
+    std::string stayed;
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+        if (!trash.putBack(it->second, it->first)) {
+            stayed += (stayed.empty() ? "" : ", ") + it->first.filename().string();
+        }
+    }
+    return stayed;
+}
+
+}  // namespace
+
+void TDravinDataT::TrashStudy(const std::filesystem::path& dir, const std::string& name,
+                              FileTrash& trash) {
+    BusyScope busy(*mProgress);
+    pointSecondSetAt(dir, name);
+    for (Table* t : secondSet()) {
+        if (t->exists()) {
+            t->requireRemovable();  // another program's table stays where it is
+        }
+    }
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> moved;
+    for (const auto& file : studyFilesOnDisk(dir, name)) {
+        if (const auto inTrash = trash.moveToTrash(file)) {
+            moved.emplace_back(file, *inTrash);
+            continue;
+        }
+        const std::string refused = "Τα απορρίμματα του συστήματος δεν δέχτηκαν το αρχείο " +
+                                    file.string() + ", οπότε η μελέτη «" + name + "» ";
+        const std::string stayed = putBack(trash, moved);
+        if (stayed.empty()) {
+            throw IoError(refused + "δεν διαγράφηκε και έμεινε όπως ήταν.");
+        }
+        throw IoError(refused + "διαγράφηκε μόνο εν μέρει: τα αρχεία της " + stayed +
+                      " βρίσκονται στα απορρίμματα.");
     }
 }
 

@@ -11,6 +11,8 @@
 
 namespace dravin {
 
+class FileTrash;
+
 // The data module: every table component of a run, the flags of the computation
 // and the operations that open, copy and delete studies.
 class TDravinDataT {
@@ -65,6 +67,10 @@ public:
                      const std::filesystem::path& targetDir, const std::string& targetName);
     // Deletes the five tables of a study (not its marker file).
     void DeleteStudy(const std::filesystem::path& dir, const std::string& name);
+    // Moves every file of the study, its marker first, to the trash: all of them or, when
+    // the trash refuses one, none (those moved go back). Throws IoError saying so, or the
+    // engine's error before anything moves when a table is held by another program.
+    void TrashStudy(const std::filesystem::path& dir, const std::string& name, FileTrash& trash);
     // Removes a study just made that its command then failed on: its tables (the working
     // set let go of them first when it stands on it) and its marker, which goes even when
     // a table does not, so that no study is listed half made. Never throws: the command's

@@ -26,6 +26,8 @@ public:
         QString defaultSuffix = QStringLiteral("DVT");
         // A study is saved as its marker; another file asks before it is replaced.
         bool confirmOverwrite = false;
+        // The accept button's text where the dialog's own would mislead; empty keeps it.
+        QString acceptLabel = {};
     };
     virtual ~FileChooser() = default;
     // The chosen file, or nothing when the user cancels.

@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,27 +15,34 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "base/errors.h"
 #include "compute/entryrules.h"
 #include "import/berokimport.h"
+#include "reports/engine/reportrenderer.h"
 #include "reports/layouts/layoutfactory.h"
 #include "reports/layouts/tdravinreport00.h"
 #include "reports/layouts/tdravinreport06.h"
 #include "reports/preview/reportpreview.h"
 #include "reports/preview/reportprinting.h"
+#include "reports/preview/savefile.h"
 #include "reports/printsettings.h"
 #include "reports/workbook/tableworkbook.h"
 #include "session/studysession.h"
+#include "settings/desktopsettings.h"
 #include "settings/studychoice.h"
 #include "study/spacegrids.h"
 #include "study/studyfiles.h"
 #include "study/tdravindatat.h"
+#include "ui/dialogs/pdfexportdialog.h"
 #include "ui/dialogs/printsetup.h"
 #include "ui/dialogs/tdravinembada.h"
 #include "ui/dialogs/tdravineqfloors.h"
@@ -46,19 +55,85 @@
 #include "ui/helpsystem.h"
 #include "ui/history/undohistory.h"
 #include "ui/manualopener.h"
-#include "ui/modelview/columnwidth.h"
 #include "ui/modelview/cursorlink.h"
 #include "ui/modelview/entrygrid.h"
 #include "ui/modelview/gridlook.h"
+#include "ui/modelview/gridwidths.h"
 #include "ui/modelview/lookupdelegate.h"
 #include "ui/modelview/resizewatch.h"
 #include "ui/modelview/tablemodel.h"
+#include "ui/qtfiletrash.h"
 #include "ui/qtprompter.h"
 #include "ui/recordnavigator.h"
 #include "ui/tdravinabout.h"
 #include "ui/tinfoform.h"
 
 namespace dravin {
+namespace {
+
+// The items of the print and preview menus: number, caption and the table layout (the
+// owners' summary apart); no number for a separator, named by the caption.
+constexpr int kOwnersSummary = -1;
+struct PrintItem {
+    const char* number;
+    const char* caption;
+    int code;
+};
+const PrintItem kPrintItems[] = {
+    {"01", "Σύντομη εκτύπωση Α4 οριζόντιο (A4 landscape)", 0},
+    {"02", "Σύντομη (+) εκτύπωση Α4 οριζόντιο (A4 landscape)", 1},
+    {"03", "Σύντομη εκτύπωση Α3 κατακόρυφο  (A3 portrait)", 2},
+    {"04", "Σύντομη (+) εκτύπωση Α3 κατακόρυφο  (A3 portrait)", 3},
+    {nullptr, "N26", 0},
+    {"11", "Ανεπτυγμένη εκτύπωση A3 οριζόντιο (A3 landscape)", 4},
+    {"12", "Ανεπτυγμένη (+) εκτύπωση A3 οριζόντιο (A3 landscape)", 5},
+    {"13", "Ανεπτυγμένη εκτύπωση A2 κατακόρυφο (A2 portrait)", 6},
+    {"14", "Ανεπτυγμένη (+) εκτύπωση A2 κατακόρυφο (A2 portrait)", 7},
+    {nullptr, "N29", 0},
+    {"20", "Πλήρης  εκτύπωση A4 οριζόντιο (A4 landscape)", 12},
+    {"30", "Πλήρης (+) εκτύπωση A4 οριζόντιο (A4 landscape)", 13},
+    {"21", "Πλήρης  εκτύπωση A3 οριζόντιο (A3 landscape)", 8},
+    {"22", "Πλήρης (+) εκτύπωση A3 οριζόντιο (A3 landscape)", 9},
+    {"23", "Πλήρης εκτύπωση A2 κατακόρυφο (A2 portrait)", 10},
+    {"24", "Πλήρης (+) εκτύπωση A2 κατακόρυφο (A2 portrait)", 11},
+    {nullptr, "N36", 0},
+    {"40", "Κατάσταση ιδιοκτητών A4 κατακόρυφο (A4 portrait)", kOwnersSummary},
+    {nullptr, "N27", 0},
+};
+
+// The print items that make a table, in menu order.
+std::vector<const PrintItem*> tableItems() {
+    std::vector<const PrintItem*> items;
+    for (const PrintItem& p : kPrintItems) {
+        if (p.number) {
+            items.push_back(&p);
+        }
+    }
+    return items;
+}
+
+// Opens at a size that shows the owners' names whole, within the screen.
+QSize defaultWindowSize() {
+    QSize size(1100, 680);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(20, 40));
+    }
+    return size;
+}
+
+std::filesystem::path toPath(const QString& file) {
+    return std::filesystem::path(file.toStdString());
+}
+
+QString toQt(const std::filesystem::path& file) {
+    return QString::fromStdString(file.string());
+}
+
+QString workbookWritten(const QString& file) {
+    return QStringLiteral("Το βιβλίο Excel γράφτηκε στο αρχείο %1.").arg(file);
+}
+
+}  // namespace
 
 TDravinMain::TDravinMain(QWidget* owner)
     : TFormTopCloseHelpLove(owner),
@@ -71,7 +146,9 @@ TDravinMain::TDravinMain(QWidget* owner)
       mWait(new TInfoForm(this)),
       mFiles(std::make_shared<DialogFileChooser>()),
       mMenuBar(new QMenuBar(this)),
-      mLink(new CursorLink(data().DravinT, mCommands, this)) {
+      mStatus(new QStatusBar(Panel1)),
+      mLink(new CursorLink(data().DravinT, mCommands, this)),
+      mWidths(new GridWidths(this)) {
     setObjectName("TDravinMain");
     mCommands.addStage(*mLink);
     mHistory = std::make_unique<UndoHistory>(mSession->history(), data(), this);
@@ -82,9 +159,17 @@ TDravinMain::TDravinMain(QWidget* owner)
     });
     data().setProgress(mWait);
     PrintSettings::instance().fontPointSize = 8;
-    resize(747, 518 + 57);
+    resize(defaultWindowSize());
     buildTopBar();
     buildGrids();
+    // Below the grids, where the window says what an output wrote and where.
+    mStatus->setObjectName("StatusBar");
+    mStatus->setSizeGripEnabled(false);
+    Panel1->layout()->addWidget(mStatus);
+    for (size_t g = 0; g < mGrids.size(); ++g) {
+        // The last column of the fifth grid is one pixel narrower than the rule.
+        mWidths->addGrid(mGrids[g], mModels[g]->columns(), g == 4);
+    }
     buildMenu();
     mHistory->watchEditorsOf({mGrids.begin(), mGrids.end()});
     CloseBtn->setText("Εξοδος");
@@ -205,11 +290,20 @@ void TDravinMain::buildMenu() {
     };
     QMenu* files = sub("N1", "Αρχεία");
     QAction* open = addItem(files, "OpenFile", "Ανοιγμα");
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(open, &QAction::triggered, this, [this, open] { OpenFileClick(open); });
     QAction* create = addItem(files, "NewFile", "Δημιουργία");
+    create->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(create, &QAction::triggered, this, [this, create] { OpenFileClick(create); });
-    addItem(files, "SaveAsFile", "Αποθήκευση Ως", [this] { SaveAsFileClick(); });
+    addItem(files, "SaveAsFile", "Αποθήκευση Ως", [this] {
+        SaveAsFileClick();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     addItem(files, "ExportXlsx", "Εξαγωγή σε Excel (XLSX)", [this] { ExportXlsxClick(); });
+    addItem(files, "ExportPdf", "Εξαγωγή σε PDF", [this] { ExportPdfClick(); });
+    mRecentMenu = files->addMenu("Πρόσφατες μελέτες");
+    mRecentMenu->setObjectName("RecentStudies");
+    mRecentMenu->menuAction()->setObjectName("RecentStudies");
+    fillRecentMenu();
     files->addSeparator()->setObjectName("N24");
     addItem(files, "DeleteFiles", "Διαγραφή Αρχείων", [this] { DeleteFilesClick(); });
     files->addSeparator()->setObjectName("N30");
@@ -249,35 +343,10 @@ void TDravinMain::buildMenu() {
     n34->setCheckable(true);
     connect(n34, &QAction::triggered, this, [this] { N34Click(); });
 
-    struct PrintItem {
-        const char* number;
-        const char* caption;
-    };
-    const PrintItem printItems[] = {
-        {"01", "Σύντομη εκτύπωση Α4 οριζόντιο (A4 landscape)"},
-        {"02", "Σύντομη (+) εκτύπωση Α4 οριζόντιο (A4 landscape)"},
-        {"03", "Σύντομη εκτύπωση Α3 κατακόρυφο  (A3 portrait)"},
-        {"04", "Σύντομη (+) εκτύπωση Α3 κατακόρυφο  (A3 portrait)"},
-        {nullptr, "N26"},
-        {"11", "Ανεπτυγμένη εκτύπωση A3 οριζόντιο (A3 landscape)"},
-        {"12", "Ανεπτυγμένη (+) εκτύπωση A3 οριζόντιο (A3 landscape)"},
-        {"13", "Ανεπτυγμένη εκτύπωση A2 κατακόρυφο (A2 portrait)"},
-        {"14", "Ανεπτυγμένη (+) εκτύπωση A2 κατακόρυφο (A2 portrait)"},
-        {nullptr, "N29"},
-        {"20", "Πλήρης  εκτύπωση A4 οριζόντιο (A4 landscape)"},
-        {"30", "Πλήρης (+) εκτύπωση A4 οριζόντιο (A4 landscape)"},
-        {"21", "Πλήρης  εκτύπωση A3 οριζόντιο (A3 landscape)"},
-        {"22", "Πλήρης (+) εκτύπωση A3 οριζόντιο (A3 landscape)"},
-        {"23", "Πλήρης εκτύπωση A2 κατακόρυφο (A2 portrait)"},
-        {"24", "Πλήρης (+) εκτύπωση A2 κατακόρυφο (A2 portrait)"},
-        {nullptr, "N36"},
-        {"40", "Κατάσταση ιδιοκτητών A4 κατακόρυφο (A4 portrait)"},
-        {nullptr, "N27"},
-    };
     for (const bool preview : {false, true}) {
         QMenu* m = preview ? sub("N22", "Προεπισκόπηση ") : sub("N4", "Εκτυπώσεις");
         int separators = 0;
-        for (const PrintItem& p : printItems) {
+        for (const PrintItem& p : kPrintItems) {
             if (!p.number) {
                 // The preview submenu's separators carry no names of their own.
                 m->addSeparator()->setObjectName(preview ? QString("Nsep%1").arg(++separators)
@@ -286,6 +355,9 @@ void TDravinMain::buildMenu() {
             }
             const QString name = QString(preview ? "ME" : "MP") + p.number;
             QAction* item = addItem(m, name.toLatin1().constData(), p.caption);
+            if (name == "MP01") {
+                item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));  // the usual table
+            }
             const QString number = p.number;
             void (TDravinMain::*handler)(QAction*) = &TDravinMain::Print04Click;
             if (number < "10") {
@@ -327,13 +399,7 @@ bool TDravinMain::runCommand(const char* name, const std::function<void()>& comm
 }
 
 void TDravinMain::applyColumnWidths(int w) {
-    for (size_t g = 0; g < mGrids.size(); ++g) {
-        if (!mGrids[g]) {
-            continue;
-        }
-        // The last column of the fifth grid is one pixel narrower than the rule.
-        applyColumnShares(*mGrids[g], mModels[g]->columns(), w, g == 4);
-    }
+    mWidths->apply(w);
 }
 
 void TDravinMain::FormResize() {
@@ -355,6 +421,9 @@ void TDravinMain::closeEvent(QCloseEvent* event) {
     if (!runCommand("Close", [] {})) {
         event->ignore();
         return;
+    }
+    if (isVisible()) {
+        writeDesktopSettings();
     }
     TFormTopCloseHelpLove::closeEvent(event);
 }
@@ -384,6 +453,8 @@ void TDravinMain::setEmbeddedMenus(bool embedded) {
     for (const char* name : {"OpenFile", "NewFile", "SaveAsFile", "DeleteFiles"}) {
         action(name)->setEnabled(!embedded);
     }
+    mFileCommands = !embedded;
+    fillRecentMenu();
     action("DataFromBerok97")->setEnabled(embedded);
 }
 
@@ -417,47 +488,64 @@ void TDravinMain::computeIfChanged() {
 }
 
 void TDravinMain::Print01Click(QAction* sender) {
-    tableCommand(sender, {{"01", 0}, {"02", 1}, {"03", 2}, {"04", 3}});
+    tableCommand(sender, {"01", "02", "03", "04"});
 }
 
 void TDravinMain::Print02Click(QAction* sender) {
-    tableCommand(sender, {{"11", 4}, {"12", 5}, {"13", 6}, {"14", 7}});
+    tableCommand(sender, {"11", "12", "13", "14"});
 }
 
 void TDravinMain::Print03Click(QAction* sender) {
-    tableCommand(sender, {{"21", 8}, {"22", 9}, {"23", 10}, {"24", 11}});
+    tableCommand(sender, {"21", "22", "23", "24"});
 }
 
 void TDravinMain::Print04Click(QAction* sender) {
-    tableCommand(sender, {{"20", 12}, {"30", 13}});
+    tableCommand(sender, {"20", "30"});
 }
 
 void TDravinMain::Print05Click(QAction* sender) {
-    const QString name = sender ? sender->objectName() : QString();
-    if (name != "MP40" && name != "ME40") {
-        return;
-    }
-    showLayout(name.toLatin1(), name.startsWith("MP"), [this](const ReportOptions& options) {
-        return std::make_unique<TDravinReport06>(data(), options);
-    });
+    tableCommand(sender, {"40"});
 }
 
-void TDravinMain::tableCommand(QAction* sender,
-                               std::initializer_list<std::pair<const char*, int>> codes) {
+void TDravinMain::tableCommand(QAction* sender, std::initializer_list<const char*> numbers) {
     const QString name = sender ? sender->objectName() : QString();
-    int code = -1;
-    for (const auto& [number, c] : codes) {
-        if (name.mid(2) == QLatin1String(number)) {
-            code = c;
-        }
-    }
     const bool print = name.startsWith("MP");
-    if (code < 0 || (!print && !name.startsWith("ME"))) {
+    if (!print && !name.startsWith("ME")) {
         return;
     }
-    showLayout(sender->objectName().toLatin1(), print, [this, code](const ReportOptions& options) {
-        return createReportLayout(data(), code, options);
-    });
+    const QString number = name.mid(2);
+    if (std::none_of(numbers.begin(), numbers.end(),
+                     [&](const char* n) { return number == QLatin1String(n); })) {
+        return;
+    }
+    for (const PrintItem* item : tableItems()) {
+        if (number == QLatin1String(item->number)) {
+            showLayout(name.toLatin1(), print, layoutMaker(data(), item->code));
+        }
+    }
+}
+
+TDravinMain::LayoutMaker TDravinMain::layoutMaker(TDravinDataT& data, int code) {
+    if (code == kOwnersSummary) {
+        return [&data](const ReportOptions& options) {
+            return std::make_unique<TDravinReport06>(data, options);
+        };
+    }
+    return [&data, code](const ReportOptions& options) {
+        return createReportLayout(data, code, options);
+    };
+}
+
+void TDravinMain::withLayout(const LayoutMaker& make,
+                             const std::function<void(TDravinReport00&)>& use) {
+    computeIfChanged();
+    BeginReport();
+    struct EndGuard {
+        TDravinMain* window;
+        ~EndGuard() { window->EndReport(); }
+    } guard{this};
+    const auto layout = make(reportOptions(PrintSettings::instance(), UseLineSpacing, LineSpacing));
+    use(*layout);
 }
 
 void TDravinMain::showLayout(const QByteArray& name, bool print, const LayoutMaker& make) {
@@ -465,46 +553,88 @@ void TDravinMain::showLayout(const QByteArray& name, bool print, const LayoutMak
         if (print) {
             requirePrinter(PrintSettings::instance().printerName);  // before anything changes
         }
-        computeIfChanged();
-        BeginReport();
-        struct EndGuard {
-            TDravinMain* window;
-            ~EndGuard() { window->EndReport(); }
-        } guard{this};
-        const ReportOptions options =
-            reportOptions(PrintSettings::instance(), UseLineSpacing, LineSpacing);
-        const auto layout = make(options);
-        if (print) {
-            printReport(*layout, PrintSettings::instance().printerName);
-        } else {
-            ReportPreview preview(*layout, prompter(), this);
+        withLayout(make, [&](TDravinReport00& layout) {
+            if (print) {
+                printReport(layout, PrintSettings::instance().printerName);
+                return;
+            }
+            ReportPreview preview(layout, prompter(), this);
+            preview.setSaving(proposedOutput(), [this](QWidget* parent, const SaveRequest& r) {
+                return askOutputFile(parent, r);
+            });
+            connect(&preview, &ReportPreview::told, this, &TDravinMain::tell);
             preview.addButton("SaveXlsx", QStringLiteral("Excel…"),
                               QStringLiteral("εξαγωγή σε Excel (XLSX)"), [this, &preview] {
-                                  mCommands.run({"SaveXlsx", CommandKind::Entry},
-                                                [&] { exportWorkbook(&preview); });
+                                  mCommands.run({"SaveXlsx", CommandKind::Entry}, [&] {
+                                      if (const auto file = exportWorkbook(&preview)) {
+                                          preview.tell(workbookWritten(*file));
+                                      }
+                                  });
                               });
             preview.exec();
-        }
+        });
     });
 }
 
 void TDravinMain::ExportXlsxClick() {
-    exportWorkbook(this);
+    if (const auto file = exportWorkbook(this)) {
+        tell(workbookWritten(*file));
+    }
 }
 
-void TDravinMain::exportWorkbook(QWidget* parent) {
-    const QString suggested = QDir(StudiesDir).filePath(StudyName + ".xlsx");
-    FileChooser::Request request{FileChooser::Kind::Save, "SaveDialogXlsx",
-                                 "Εξαγωγή σε Excel (XLSX)", suggested, false};
-    request.filter = kWorkbookFilter;
-    request.defaultSuffix = "xlsx";
+QString TDravinMain::proposedOutput() const {
+    const QString folder = mOutputFolder.isEmpty() ? documentsFolder() : mOutputFolder;
+    return QDir(folder).filePath(StudyName.isEmpty() ? QStringLiteral("Πίνακας") : StudyName);
+}
+
+std::optional<QString> TDravinMain::askOutputFile(QWidget* parent, const SaveRequest& r) {
+    FileChooser::Request request{FileChooser::Kind::Save, r.objectName, r.title, r.proposed, false};
+    request.filter = r.filter;
+    request.defaultSuffix = r.suffix;
     request.confirmOverwrite = true;
     const auto file = mFiles->choose(parent, request);
+    if (!file || file->isEmpty()) {
+        return std::nullopt;
+    }
+    mOutputFolder = QFileInfo(*file).absolutePath();
+    return withSuffix(*file, r.suffix);
+}
+
+std::optional<QString> TDravinMain::exportWorkbook(QWidget* parent) {
+    const auto file = askOutputFile(parent, {"SaveDialogXlsx", "Εξαγωγή σε Excel (XLSX)",
+                                             proposedOutput() + ".xlsx", kWorkbookFilter, "xlsx"});
+    if (file) {
+        computeIfChanged();
+        writeTableWorkbook(data(), toPath(*file));
+    }
+    return file;
+}
+
+void TDravinMain::ExportPdfClick() {
+    const auto items = tableItems();
+    QStringList captions;
+    for (const PrintItem* item : items) {
+        captions << item->caption;
+    }
+    PdfExportDialog choice(captions, mPdfLayout, this);
+    if (choice.exec() != QDialog::Accepted) {
+        return;
+    }
+    mPdfLayout = choice.chosen();
+    const auto file = askOutputFile(this, {"SaveDialogPdf", "Εξαγωγή σε PDF",
+                                           proposedOutput() + ".pdf", "PDF (*.pdf)", "pdf"});
     if (!file) {
         return;
     }
-    computeIfChanged();
-    writeTableWorkbook(data(), std::filesystem::path(file->toStdString()));
+    withLayout(layoutMaker(data(), items.at(static_cast<size_t>(mPdfLayout))->code),
+               [&](TDravinReport00& layout) {
+                   ReportRenderer(layout.generate()).writePdf(*file, layout.title());
+               });
+    tell(QStringLiteral("Το PDF γράφτηκε στο αρχείο %1.").arg(*file));
+}
+
+void TDravinMain::tell(const QString& message) {
+    mStatus->showMessage(message);
 }
 
 void TDravinMain::BeginReport() {
@@ -569,9 +699,11 @@ void TDravinMain::N20Click() {
     about.exec();
 }
 
-std::optional<QString> TDravinMain::chooseStudy(bool save, const QString& title, bool mustExist) {
+std::optional<QString> TDravinMain::chooseStudy(bool save, const QString& title, bool mustExist,
+                                                const QString& acceptLabel) {
     FileChooser::Request r{save ? FileChooser::Kind::Save : FileChooser::Kind::Open,
                            save ? "SaveDialog1" : "OpenDialog1", title, StudiesDir, mustExist};
+    r.acceptLabel = acceptLabel;
     return mFiles->choose(this, r);
 }
 
@@ -587,6 +719,7 @@ void TDravinMain::standOn(const StudyLocation& where) {
     StudiesDir = QString::fromStdString(where.directory.string());
     StudyName = QString::fromStdString(where.name);
     updateCaption();
+    setRecentStudies(withRecentStudy(mRecent, studyMarkerPath(where.directory, where.name)));
 }
 
 // Makes the chosen file's study current: marker, then the tables.
@@ -620,12 +753,110 @@ void TDravinMain::SaveAsFileClick() {
 }
 
 void TDravinMain::DeleteFilesClick() {
-    const auto file = chooseStudy(false, "Διαγραφή αρχείων", true);
+    const auto file = chooseStudy(false, "Διαγραφή αρχείων", true, "Διαγραφή");
     if (!file) {
         return;
     }
     const StudyLocation where = studyFromMarkerFile(file->toStdString());
-    mSession->remove(where.directory, where.name);
+    QtFileTrash trash;
+    if (mSession->moveToTrash(where.directory, where.name, trash)) {
+        setRecentStudies(withoutRecentStudy(mRecent, studyMarkerPath(where.directory, where.name)));
+        tell(QStringLiteral("Η μελέτη «%1» μεταφέρθηκε στα απορρίμματα του συστήματος.")
+                 .arg(QString::fromStdString(where.name)));
+    }
+}
+
+// ------------------------------------------------------------------ desktop settings
+
+void TDravinMain::openRecentStudy(const std::filesystem::path& marker) {
+    const StudyLocation where = studyFromMarkerFile(marker);
+    if (!studyExists(where.directory, where.name)) {
+        setRecentStudies(withoutRecentStudy(mRecent, marker));
+        prompter().inform("Η μελέτη «" + where.name + "» δεν βρίσκεται πια στον κατάλογο " +
+                          where.directory.string() +
+                          ", οπότε βγήκε από τον κατάλογο των πρόσφατων μελετών.");
+        return;
+    }
+    openChosenStudy(toQt(marker));
+}
+
+void TDravinMain::setRecentStudies(std::vector<std::filesystem::path> studies) {
+    if (studies == mRecent) {
+        return;
+    }
+    mRecent = std::move(studies);
+    if (!IniFileName.isEmpty()) {
+        writeRecentStudies(toPath(IniFileName), mRecent);
+    }
+    fillRecentMenu();
+}
+
+void TDravinMain::fillRecentMenu() {
+    if (!mRecentMenu) {
+        return;
+    }
+    mRecentMenu->clear();
+    int number = 0;
+    for (const auto& marker : mRecent) {
+        const QString name = QFileInfo(toQt(marker)).completeBaseName();
+        const QString folder = toQt(marker.parent_path());
+        const QString caption = QStringLiteral("%1. %2   (%3)").arg(++number).arg(name, folder);
+        addItem(mRecentMenu, QStringLiteral("RecentStudy%1").arg(number).toLatin1().constData(),
+                caption, [this, marker] { openRecentStudy(marker); });
+    }
+    mRecentMenu->menuAction()->setEnabled(mFileCommands && !mRecent.empty());
+}
+
+void TDravinMain::readDesktopSettings() {
+    if (IniFileName.isEmpty()) {
+        return;
+    }
+    const auto ini = toPath(IniFileName);
+    mRecent = readRecentStudies(ini);
+    fillRecentMenu();
+    for (size_t g = 0; g < mGrids.size(); ++g) {
+        mWidths->setUserShares(g, readColumnShares(ini, mGrids[g]->objectName().toStdString()));
+    }
+    placeWindow();
+}
+
+// The place and size kept, as far as they fit on a screen there now.
+void TDravinMain::placeWindow() {
+    const auto kept = readWindowPlacement(toPath(IniFileName));
+    if (!kept) {
+        return;
+    }
+    QRect place(kept->left, kept->top, kept->width, kept->height);
+    const QScreen* screen = QGuiApplication::screenAt(place.center());
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        place.setSize(place.size().boundedTo(room.size()));
+        if (!room.intersects(place)) {
+            place.moveTopLeft(room.topLeft());
+        }
+    }
+    resize(place.size());
+    move(place.topLeft());
+    if (kept->maximized) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+}
+
+void TDravinMain::writeDesktopSettings() const {
+    if (IniFileName.isEmpty()) {
+        return;
+    }
+    const auto ini = toPath(IniFileName);
+    const bool maximized = isMaximized();
+    const QRect normal = maximized ? normalGeometry() : QRect(pos(), size());
+    writeWindowPlacement(ini, {normal.left(), normal.top(), normal.width(), normal.height(),
+                               maximized});
+    for (size_t g = 0; g < mGrids.size(); ++g) {
+        writeColumnShares(ini, mGrids[g]->objectName().toStdString(), mWidths->userShares(g));
+    }
 }
 
 void TDravinMain::DataFromBerok97Click() {

@@ -4,10 +4,13 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "session/commandrunner.h"
 #include "session/studysession.h"
@@ -18,6 +21,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QStatusBar;
 class QTabWidget;
 class QTableView;
 class QToolButton;
@@ -34,6 +38,8 @@ class FileChooser;
 class BerokImport;
 class CursorLink;
 class UndoHistory;
+class GridWidths;
+struct SaveRequest;
 
 // The window in which a whole run takes place: five tabbed grids over the study's
 // spaces, the navigator, the compute and repeat-floor buttons, and the menu from which
@@ -86,6 +92,16 @@ public:
     // Column widths of every grid for an inner grid width w.
     void applyColumnWidths(int w);
 
+    // What the window keeps in the settings file beside the run's settings: the recent
+    // studies, its place and size, the column widths the user set. Read once the settings
+    // file is known, before the window is shown; written when it closes.
+    void readDesktopSettings();
+    void writeDesktopSettings() const;
+    // The studies opened last, the newest first, as their marker files.
+    const std::vector<std::filesystem::path>& recentStudies() const noexcept { return mRecent; }
+    // Says in the status bar what happened (where an output was written).
+    void tell(const QString& message);
+
 public slots:
     void BitBtn7Click();
     void BitBtn8Click();
@@ -111,6 +127,8 @@ public slots:
     void Print05Click(QAction* sender);
     // Writes the table as a workbook under a name the user chooses.
     void ExportXlsxClick();
+    // Writes a printed table, chosen among the print layouts, as a PDF file.
+    void ExportPdfClick();
     // Keep the grids still while a table runs and return to the current record after.
     void BeginReport();
     void EndReport();
@@ -133,20 +151,34 @@ private:
     void buildMenu();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption,
                      std::function<void()> handler = {});
-    void tableCommand(QAction* sender, std::initializer_list<std::pair<const char*, int>> codes);
+    // Prints or previews the table of the item, when it is one of the numbers given.
+    void tableCommand(QAction* sender, std::initializer_list<const char*> numbers);
     using LayoutMaker = std::function<std::unique_ptr<TDravinReport00>(const ReportOptions&)>;
     // Prints or previews the layout made, computing first when that is due.
     void showLayout(const QByteArray& name, bool print, const LayoutMaker& make);
+    // Makes the layout for the table's output, computing first when that is due, and
+    // returns the grids to their record after.
+    void withLayout(const LayoutMaker& make, const std::function<void(TDravinReport00&)>& use);
+    static LayoutMaker layoutMaker(TDravinDataT& data, int code);
+    // Asks for the file an output goes to, offered under the study's name in the folder of
+    // the last output; the suffix is added when the name lacks it.
+    std::optional<QString> askOutputFile(QWidget* parent, const SaveRequest& request);
+    QString proposedOutput() const;
     // Before the tables go out: computes when automatic computation is on and the data
     // changed since the last computation.
     void computeIfChanged();
     void placeWaitWindow();
-    // The workbook command; its dialogs stand over the parent.
-    void exportWorkbook(QWidget* parent);
-    std::optional<QString> chooseStudy(bool save, const QString& title, bool mustExist);
+    // The workbook command; its dialogs stand over the parent. The file written, if any.
+    std::optional<QString> exportWorkbook(QWidget* parent);
+    std::optional<QString> chooseStudy(bool save, const QString& title, bool mustExist,
+                                       const QString& acceptLabel = {});
     StudyLocation chosenStudy(const QString& file) const;
     void standOn(const StudyLocation& where);
     void openChosenStudy(const QString& file);
+    void openRecentStudy(const std::filesystem::path& marker);
+    void setRecentStudies(std::vector<std::filesystem::path> studies);
+    void fillRecentMenu();
+    void placeWindow();
 
     // Declared in the order of need: what is declared later goes first, the grids' models
     // before the session whose tables they watch, the session before the prompter its
@@ -158,10 +190,17 @@ private:
     TInfoForm* mWait;
     std::shared_ptr<FileChooser> mFiles;
     QMenuBar* mMenuBar;
+    QMenu* mRecentMenu = nullptr;
+    QStatusBar* mStatus;
+    std::vector<std::filesystem::path> mRecent;
+    bool mFileCommands = true;  // the file commands are enabled (standalone)
+    QString mOutputFolder;      // of the last output written; empty for the documents folder
+    int mPdfLayout = 0;         // the layout last written as PDF
     std::array<QTableView*, 5> mGrids{};
     QObject mGridModels;  // parent of the grids' models
     std::array<TableModel*, 5> mModels{};
     CursorLink* mLink;
+    GridWidths* mWidths;
     // A child of the window, gone before the session whose history it mirrors.
     std::unique_ptr<UndoHistory> mHistory;
 };

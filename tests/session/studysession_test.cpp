@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "base/errors.h"
 #include "history/history.h"
 #include "study/exchangefile.h"
+#include "study/filetrash.h"
 #include "study/studyfiles.h"
 #include "study/tabledefinitions.h"
 #include "study/tdravindatat.h"
@@ -113,6 +115,50 @@ TEST_F(StudySessionTest, TheOpenStudyIsNotDeletedAnotherIs) {
 
     EXPECT_TRUE(mSession.remove(mStudies, "B"));
     EXPECT_FALSE(studyExists(mStudies, "B"));
+    EXPECT_TRUE(studyExists(mStudies, "A"));
+}
+
+// A trash that takes every file into a folder of the test.
+class FolderTrash final : public FileTrash {
+public:
+    explicit FolderTrash(fs::path folder) : mFolder(std::move(folder)) {
+        fs::create_directories(mFolder);
+    }
+    std::optional<fs::path> moveToTrash(const fs::path& file) override {
+        fs::rename(file, mFolder / file.filename());
+        return mFolder / file.filename();
+    }
+    bool putBack(const fs::path& inTrash, const fs::path& original) override {
+        fs::rename(inTrash, original);
+        return true;
+    }
+
+private:
+    fs::path mFolder;
+};
+
+// The desktop's delete names the study and its folder before it moves anything; the open
+// study is refused before any question.
+TEST_F(StudySessionTest, TrashAsksNamingTheStudyAndMovesOnlyOnYes) {
+    FolderTrash trash(mTemp / "Trash");
+    mSession.open(mStudies, "B");
+    openDemo();
+    EXPECT_FALSE(mSession.moveToTrash(mStudies, "A", trash));
+    EXPECT_EQ(mPrompter.messages, std::vector<std::string>{kStudyInUseMessage});
+    EXPECT_TRUE(mPrompter.questions.empty());
+
+    mPrompter.script({Prompter::Answer::No});
+    EXPECT_FALSE(mSession.moveToTrash(mStudies, "B", trash));
+    EXPECT_TRUE(studyExists(mStudies, "B"));
+    ASSERT_EQ(mPrompter.questions.size(), 1u);
+    EXPECT_EQ(mPrompter.questions[0], "Να μεταφερθεί η μελέτη «B» (φάκελος " + mStudies.string() +
+                                          ") στα απορρίμματα του συστήματος; Από εκεί μπορεί "
+                                          "να ανακτηθεί.");
+
+    mPrompter.script({Prompter::Answer::Yes});
+    EXPECT_TRUE(mSession.moveToTrash(mStudies, "B", trash));
+    EXPECT_FALSE(studyExists(mStudies, "B"));
+    EXPECT_TRUE(fs::exists(mTemp / "Trash" / "B.DVT"));
     EXPECT_TRUE(studyExists(mStudies, "A"));
 }
 

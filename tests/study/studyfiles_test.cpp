@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/errors.h"
 #include "engine/sqlitefile.h"
 #include "engine/table.h"
+#include "study/filetrash.h"
 #include "study/tabledefinitions.h"
 #include "study/tdravindatat.h"
 #include "support/studyfixture.h"
@@ -699,6 +701,118 @@ TEST_F(StudyFilesTest, DeletingAnotherStudyRemovesItsTablesOnly) {
     }
     expectOpenOn("A");
     EXPECT_EQ(dumpStudy(), before);
+}
+
+// ---------------------------------------------------------------- trash
+
+// Stands in for the system's trash: keeps what it takes in a folder of its own, and
+// refuses the file with the given number (from 0) as a trash on another disk would.
+class FolderTrash final : public FileTrash {
+public:
+    FolderTrash(fs::path folder, int refused = -1) : mFolder(std::move(folder)), mRefused(refused) {
+        fs::create_directories(mFolder);
+    }
+    std::optional<fs::path> moveToTrash(const fs::path& file) override {
+        if (mAsked++ == mRefused) {
+            return std::nullopt;
+        }
+        const fs::path inTrash = mFolder / file.filename();
+        fs::rename(file, inTrash);
+        return inTrash;
+    }
+    bool putBack(const fs::path& inTrash, const fs::path& original) override {
+        std::error_code ec;
+        fs::rename(inTrash, original, ec);
+        return !ec;
+    }
+    int asked() const noexcept { return mAsked; }
+
+private:
+    fs::path mFolder;
+    int mRefused;
+    int mAsked = 0;
+};
+
+std::vector<std::string> namesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class StudyTrashTest : public StudyFilesTest {
+protected:
+    // B with its marker, an engine journal and a table a killed run left half made, beside
+    // the open study A and files that only look alike.
+    StudyTrashTest() {
+        makeStudyWithContent("B");
+        writeStudyMarker(mStudiesDir, "B");
+        writeFile(mStudiesDir / "BFloor_DRAVIN.DB-journal", "j");
+        writeFile(mStudiesDir / "BXoros_DRAVIN.new.DB", "half");
+        makeStudyWithContent("A");
+        writeFile(mStudiesDir / "B.DVT.bak", "kept");
+        writeFile(mStudiesDir / "BB.DVT", "kept");
+    }
+    const std::vector<std::string> mOfB = {"B.DVT",
+                                           "BDravin_DRAVIN.DB",
+                                           "BFloor_DRAVIN.DB",
+                                           "BFloor_DRAVIN.DB-journal",
+                                           "BGenData_DRAVIN.DB",
+                                           "BOwner_DRAVIN.DB",
+                                           "BXoros_DRAVIN.DB",
+                                           "BXoros_DRAVIN.new.DB"};
+    fs::path mTrash = mTemp / "Trash";
+};
+
+TEST_F(StudyTrashTest, EveryFileOfTheStudyGoesAndNoOther) {
+    const std::string before = dumpStudy();
+    FolderTrash trash(mTrash);
+
+    mData.TrashStudy(mStudiesDir, "B", trash);
+
+    EXPECT_EQ(namesIn(mTrash), mOfB);
+    for (const auto& name : namesIn(mStudiesDir)) {
+        EXPECT_TRUE(name.rfind("A", 0) == 0 || name == "B.DVT.bak" || name == "BB.DVT") << name;
+    }
+    expectOpenOn("A");
+    EXPECT_EQ(dumpStudy(), before);
+}
+
+// A trash that refuses a file, the first or a later one, leaves the whole study in place.
+class StudyTrashRefusedTest : public StudyTrashTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StudyTrashRefusedTest, NothingIsDeleted) {
+    const std::vector<std::string> before = namesIn(mStudiesDir);
+    FolderTrash trash(mTrash, GetParam());
+
+    try {
+        mData.TrashStudy(mStudiesDir, "B", trash);
+        ADD_FAILURE() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_NE(std::string(e.what()).find("«B» δεν διαγράφηκε και έμεινε όπως ήταν"),
+                  std::string::npos)
+            << e.what();
+    }
+
+    EXPECT_EQ(namesIn(mStudiesDir), before);
+    EXPECT_TRUE(namesIn(mTrash).empty());
+    expectOpenOn("A");
+}
+
+INSTANTIATE_TEST_SUITE_P(RefusedFile, StudyTrashRefusedTest, ::testing::Values(0, 3, 7));
+
+TEST_F(StudyTrashTest, AStudyInUseElsewhereStaysWhole) {
+    TDravinDataT other;
+    other.OpenStudy(mStudiesDir, "B");
+    const std::vector<std::string> before = namesIn(mStudiesDir);
+    FolderTrash trash(mTrash);
+
+    EXPECT_THROW(mData.TrashStudy(mStudiesDir, "B", trash), EngineError);
+
+    EXPECT_EQ(trash.asked(), 0);
+    EXPECT_EQ(namesIn(mStudiesDir), before);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QTableView>
 #include <QToolButton>
 #include <filesystem>
@@ -203,13 +202,8 @@ TEST_F(CommandErrorTest, PreviewFailureIsToldThroughThePrompter) {
     std::filesystem::create_directories(mTemp / "table-1.png");
     const QString file = qs(mTemp / "table.png");
     bool stayedOpen = false;
+    mFiles->answer(file);  // the preview asks through the window's file dialogs
     whenShown("dravin::ReportPreview", [&](QWidget* w) {
-        whenShown("QFileDialog", [&](QWidget* d) {
-            auto* chooser = static_cast<QFileDialog*>(d);
-            chooser->selectFile(file);
-            static_cast<QDialog*>(chooser)->accept();
-            return true;
-        });
         input::click(w->findChild<QWidget*>("SavePng"));
         stayedOpen = w->isVisible();
         static_cast<QDialog*>(w)->accept();

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 
 #include "settings/inifile.h"
 #include "study/studyfiles.h"
 #include "study/tdravindatat.h"
 #include "support/studyfixture.h"
+#include "inputdriver.h"
 #include "uifixture.h"
 
 namespace dravin::test {
@@ -87,19 +89,103 @@ TEST_F(FileCommandTest, DeletingTheOpenStudyIsRefused) {
     EXPECT_TRUE(main().data().DravinT.isOpen());
 }
 
-TEST_F(FileCommandTest, DeleteRemovesAnotherStudy) {
-    loadDemoStudy();
-    run("NewFile", mStudiesDir / "ΝΕΑ.DVT");
-    run("OpenFile", mStudiesDir / "SCRATCH.DVT");
+// The system's trash of a home and a data folder of the test's own, on the disk of the
+// studies; the test's environment comes back after.
+class ScopedTrash {
+public:
+    ScopedTrash(const fs::path& home, const fs::path& data)
+        : mHome(qgetenv("HOME")), mData(qgetenv("XDG_DATA_HOME")) {
+        fs::create_directories(home);
+        if (!fs::exists(data)) {
+            fs::create_directories(data);
+        }
+        qputenv("HOME", QByteArray::fromStdString(home.string()));
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.string()));
+    }
+    ~ScopedTrash() {
+        qputenv("HOME", mHome);
+        mData.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", mData);
+    }
+
+private:
+    QByteArray mHome;
+    QByteArray mData;
+};
+
+// The delete command, from the menu of the window on the screen.
+class StudyTrashTest : public FileCommandTest {
+protected:
+    StudyTrashTest() {
+        loadDemoStudy();
+        run("NewFile", mStudiesDir / "ΝΕΑ.DVT");
+        run("OpenFile", mStudiesDir / "SCRATCH.DVT");
+        main().show();
+        QApplication::setActiveWindow(&main());
+        input::settle();
+    }
+    void deleteStudy(const char* name) {
+        mFiles->answer(qs(mStudiesDir / (std::string(name) + ".DVT")));
+        clickMenuItem("N1", "DeleteFiles");
+    }
+    int filesInTrash() const {
+        const fs::path files = mTrash / "Trash" / "files";
+        return fs::exists(files) ? static_cast<int>(std::distance(fs::directory_iterator(files),
+                                                                   fs::directory_iterator()))
+                                 : 0;
+    }
+
+    fs::path mTrash = mTemp / "data";
+    ScopedTrash mScopedTrash{mTemp / "home", mTrash};
+};
+
+TEST_F(StudyTrashTest, DeleteMovesAnotherStudyToTheTrash) {
     ASSERT_EQ(filesOf("ΝΕΑ"), 6);
     const std::string current = dumpTable(main().data().DravinT);
+    mPrompter.script({Prompter::Answer::Yes});
 
-    run("DeleteFiles", mStudiesDir / "ΝΕΑ.DVT");
+    deleteStudy("ΝΕΑ");
 
+    ASSERT_EQ(mPrompter.questions.size(), 1u);
+    EXPECT_NE(mPrompter.questions[0].find("«ΝΕΑ» (φάκελος " + mStudiesDir.string() + ")"),
+              std::string::npos)
+        << mPrompter.questions[0];
+    EXPECT_NE(mPrompter.questions[0].find("απορρίμματα"), std::string::npos);
     EXPECT_EQ(filesOf("ΝΕΑ"), 0);
+    EXPECT_EQ(filesInTrash(), 6);
+    EXPECT_TRUE(fs::exists(mTrash / "Trash" / "files" / "ΝΕΑ.DVT"));
     EXPECT_EQ(filesOf("SCRATCH"), 6);
     EXPECT_EQ(dumpTable(main().data().DravinT), current);
+    EXPECT_EQ(statusText(), "Η μελέτη «ΝΕΑ» μεταφέρθηκε στα απορρίμματα του συστήματος.");
     EXPECT_TRUE(mPrompter.messages.empty());
+    ASSERT_EQ(mFiles->requests.size(), 3u);
+    EXPECT_EQ(mFiles->requests[2].acceptLabel, "Διαγραφή");
+}
+
+TEST_F(StudyTrashTest, NoKeepsTheStudy) {
+    mPrompter.script({Prompter::Answer::No});
+    deleteStudy("ΝΕΑ");
+    EXPECT_EQ(filesOf("ΝΕΑ"), 6);
+    EXPECT_EQ(filesInTrash(), 0);
+    EXPECT_TRUE(statusText().isEmpty());
+}
+
+// Where the system has no trash for the studies, nothing is deleted and the user is told.
+TEST_F(StudyTrashTest, WithoutATrashNothingIsDeleted) {
+    const fs::path blocked = mTemp / "blocked";
+    writeFile(blocked, "a file where the trash's folder would be");
+    ScopedTrash noTrash(mTemp / "home", blocked);
+    const fs::path workingDir = fs::current_path();
+    const bool hadFiles = fs::exists(workingDir / "files");
+    mPrompter.script({Prompter::Answer::Yes});
+
+    deleteStudy("ΝΕΑ");
+
+    ASSERT_EQ(mPrompter.messages.size(), 1u);
+    EXPECT_NE(mPrompter.messages[0].find("«ΝΕΑ» δεν διαγράφηκε"), std::string::npos)
+        << mPrompter.messages[0];
+    EXPECT_EQ(filesOf("ΝΕΑ"), 6);
+    EXPECT_EQ(fs::exists(workingDir / "files"), hadFiles);
+    EXPECT_TRUE(statusText().isEmpty());
 }
 
 // A study in a directory that does not exist cannot be made: the error is shown and the
@@ -224,6 +310,7 @@ struct DialogCase {
     const char* dialog;
     const char* title;
     bool mustExist;
+    const char* acceptLabel = "";
 };
 
 class FileDialogTest : public FileCommandTest, public ::testing::WithParamInterface<DialogCase> {};
@@ -243,6 +330,7 @@ TEST_P(FileDialogTest, AsksInTheStudiesDirectoryAndCancelChangesNothing) {
     EXPECT_EQ(r.title, c.title);
     EXPECT_EQ(r.directory, qs(mStudiesDir));
     EXPECT_EQ(r.mustExist, c.mustExist);
+    EXPECT_EQ(r.acceptLabel, c.acceptLabel);
     EXPECT_EQ(main().StudyName, "SCRATCH");
     EXPECT_EQ(main().data().studyName(), "SCRATCH");
     EXPECT_EQ(dumpTable(main().data().DravinT), before);
@@ -258,7 +346,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, FileDialogTest,
                                            DialogCase{"SaveAsFile", FileChooser::Kind::Save,
                                                       "SaveDialog1", "Αποθήκευση ως", false},
                                            DialogCase{"DeleteFiles", FileChooser::Kind::Open,
-                                                      "OpenDialog1", "Διαγραφή αρχείων", true}),
+                                                      "OpenDialog1", "Διαγραφή αρχείων", true,
+                                                      "Διαγραφή"}),
                          [](const auto& info) { return std::string(info.param.action); });
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
 #include <QTableView>
 #include <QTimer>
 #include <QWidget>
@@ -177,6 +181,53 @@ std::unique_ptr<ParamDialog> ProgramFixture::openParameters(bool floors, bool st
 
 std::string ProgramFixture::iniText() const {
     return cp1253::decode(readFile(mProgramDir / "DRAVIN.INI"));
+}
+
+namespace {
+
+// Opens the menu as a person does: from the menu bar, or from the menu that holds it.
+void openMenu(TDravinMain& main, QMenu* menu) {
+    auto* bar = main.findChild<QMenuBar*>();
+    ASSERT_TRUE(bar && menu);
+    if (bar->actions().contains(menu->menuAction())) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    } else {
+        auto* holder = qobject_cast<QMenu*>(menu->parentWidget());
+        ASSERT_TRUE(holder);
+        openMenu(main, holder);
+        // A click makes the item current; the arrow opens its menu at once.
+        QTest::mouseClick(holder, Qt::LeftButton, {},
+                          holder->actionGeometry(menu->menuAction()).center());
+        QTest::keyClick(holder, Qt::Key_Right);
+    }
+    input::settle();
+    ASSERT_TRUE(menu->isVisible()) << menu->objectName().toStdString();
+}
+
+}  // namespace
+
+void ProgramFixture::clickMenuItem(const char* menuName, const char* itemName) {
+    auto* menu = mMain->findChild<QMenu*>(menuName);
+    ASSERT_TRUE(menu) << menuName;
+    openMenu(*mMain, menu);
+    QAction* item = mMain->action(itemName);
+    ASSERT_TRUE(item && menu->actions().contains(item)) << itemName;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    input::settle();
+}
+
+void ProgramFixture::editFirstSpace() {
+    Table& spaces = mMain->data().DravinT;
+    spaces.first();
+    spaces.edit();
+    spaces.field("AreaClear").setFloat(spaces.field("AreaClear").asFloat() + 1);
+    spaces.post();
+    ASSERT_TRUE(mMain->data().DataChanged);
+}
+
+QString ProgramFixture::statusText() const {
+    auto* bar = mMain->findChild<QStatusBar*>("StatusBar");
+    return bar ? bar->currentMessage() : QString();
 }
 
 }  // namespace dravin::test

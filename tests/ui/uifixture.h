@@ -92,6 +92,13 @@ protected:
     std::unique_ptr<ParamDialog> openParameters(bool floors, bool study);
     // The settings file as text.
     std::string iniText() const;
+    // Opens the menu on the menu bar and clicks its item, as a person does; a menu within a
+    // menu is opened through the one that holds it.
+    void clickMenuItem(const char* menuName, const char* itemName);
+    // Changes the first space, so that the study is due for computing.
+    void editFirstSpace();
+    // The window's status bar text.
+    QString statusText() const;
 
     TempDir mTemp;
     std::filesystem::path mProgramDir;

@@ -2,6 +2,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 #include <filesystem>
@@ -29,30 +30,6 @@ protected:
         mMain->show();
         QApplication::setActiveWindow(mMain.get());
         input::settle();
-    }
-
-    // Opens the menu on the menu bar and clicks its item, as a person does.
-    void clickMenuItem(const char* menuName, const char* itemName) {
-        auto* bar = mMain->findChild<QMenuBar*>();
-        auto* menu = mMain->findChild<QMenu*>(menuName);
-        ASSERT_TRUE(bar && menu);
-        QTest::mouseClick(bar, Qt::LeftButton, {},
-                          bar->actionGeometry(menu->menuAction()).center());
-        input::settle();
-        ASSERT_TRUE(menu->isVisible()) << menuName;
-        QTest::mouseClick(menu, Qt::LeftButton, {},
-                          menu->actionGeometry(mMain->action(itemName)).center());
-        input::settle();
-    }
-
-    // A space edited since the last computation.
-    void editSpace() {
-        Table& spaces = mMain->data().DravinT;
-        spaces.first();
-        spaces.edit();
-        spaces.field("AreaClear").setFloat(spaces.field("AreaClear").asFloat() + 1);
-        spaces.post();
-        ASSERT_TRUE(mMain->data().DataChanged);
     }
 
     static bool isWorkbook(const fs::path& file) {
@@ -91,7 +68,7 @@ TEST_F(GreekSystemWorkbookTest, NumbersKeepTheirDecimalPoint) {
 }
 
 TEST_F(WorkbookExportTest, FileMenuComputesAndWrites) {
-    editSpace();
+    editFirstSpace();
     mFiles->answer(qs(mBook));
     clickMenuItem("N1", "ExportXlsx");
     EXPECT_TRUE(isWorkbook(mBook));
@@ -102,13 +79,32 @@ TEST_F(WorkbookExportTest, FileMenuComputesAndWrites) {
     EXPECT_EQ(request.title, "Εξαγωγή σε Excel (XLSX)");
     EXPECT_EQ(request.defaultSuffix, "xlsx");
     EXPECT_TRUE(request.confirmOverwrite);
+    // Offered under the study's name, away from the studies folder.
+    EXPECT_TRUE(request.directory.endsWith("/SCRATCH.xlsx")) << request.directory.toStdString();
+    EXPECT_FALSE(request.directory.startsWith(qs(mStudiesDir)));
+    EXPECT_EQ(statusText(), "Το βιβλίο Excel γράφτηκε στο αρχείο " + qs(mBook) + ".");
     EXPECT_TRUE(mPrompter.messages.empty());
+}
+
+// A name typed without its extension gets it; the next output is offered in that folder.
+TEST_F(WorkbookExportTest, ExtensionIsAddedAndTheFolderKept) {
+    const fs::path folder = mTemp / "Εξαγωγές";
+    fs::create_directories(folder);
+    mFiles->answer(qs(folder / "πίνακας"));
+    clickMenuItem("N1", "ExportXlsx");
+    EXPECT_TRUE(isWorkbook(folder / "πίνακας.xlsx"));
+    EXPECT_FALSE(fs::exists(folder / "πίνακας"));
+
+    mFiles->answer(std::nullopt);
+    clickMenuItem("N1", "ExportXlsx");
+    ASSERT_EQ(mFiles->requests.size(), 2u);
+    EXPECT_EQ(mFiles->requests[1].directory, qs(folder / "SCRATCH.xlsx"));
 }
 
 TEST_F(WorkbookExportTest, WithoutAutomaticComputationTheStoredValuesGo) {
     clickMenuItem("N32", "N34");
     ASSERT_FALSE(mMain->AutoCompute);
-    editSpace();
+    editFirstSpace();
     mFiles->answer(qs(mBook));
     clickMenuItem("N1", "ExportXlsx");
     EXPECT_TRUE(isWorkbook(mBook));
@@ -137,6 +133,7 @@ TEST_F(WorkbookExportTest, FailureIsOneSentenceAndLeavesNothing) {
 TEST_F(WorkbookExportTest, PreviewButtonWrites) {
     mFiles->answer(qs(mBook));
     bool stillOpen = false;
+    QString told;
     whenShown("dravin::ReportPreview", [&](QWidget* w) {
         auto* button = w->findChild<QPushButton*>("SaveXlsx");
         EXPECT_TRUE(button);
@@ -144,12 +141,18 @@ TEST_F(WorkbookExportTest, PreviewButtonWrites) {
             input::click(button);
         }
         stillOpen = w->isVisible();
+        if (auto* status = w->findChild<QStatusBar*>("StatusBar")) {
+            told = status->currentMessage();
+        }
         static_cast<ReportPreview*>(w)->accept();
         return true;
     });
     clickMenuItem("N22", "ME40");
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(isWorkbook(mBook));
+    const QString said = "Το βιβλίο Excel γράφτηκε στο αρχείο " + qs(mBook) + ".";
+    EXPECT_EQ(told, said);
+    EXPECT_EQ(statusText(), said);
     EXPECT_TRUE(mPrompter.messages.empty());
 }
 

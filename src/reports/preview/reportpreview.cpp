@@ -1,5 +1,6 @@
 #include "reports/preview/reportpreview.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -102,9 +104,15 @@ ReportPreview::ReportPreview(TDravinReport00& layout, Prompter& prompter, QWidge
     // The page width is known once the page area is laid out, and after every resize.
     mScroll->viewport()->installEventFilter(this);
 
+    mStatus = new QStatusBar(this);
+    mStatus->setObjectName("StatusBar");
+    mStatus->setSizeGripEnabled(false);
+    mProposedStem = QDir(documentsFolder()).filePath(QStringLiteral("Πίνακας"));
+
     auto* layoutBox = new QVBoxLayout(this);
     layoutBox->addLayout(bar);
     layoutBox->addWidget(mScroll, 1);
+    layoutBox->addWidget(mStatus);
 
     resize(1100, 1000);
     refresh();
@@ -206,20 +214,48 @@ void ReportPreview::printClick() {
     mCommands.run({"Print"}, [&] { ReportRenderer(mLayout.generate()).print(printer); });
 }
 
-void ReportPreview::savePdfClick() {
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Αποθήκευση PDF"), {},
-                                                      QStringLiteral("PDF (*.pdf)"));
-    if (file.isEmpty()) {
-        return;
+void ReportPreview::setSaving(const QString& proposedStem, SaveAsker asker) {
+    mProposedStem = proposedStem;
+    if (asker) {
+        mAsk = std::move(asker);
     }
-    mCommands.run({"SavePdf"}, [&] { mRenderer->writePdf(file, mLayout.title()); });
+}
+
+void ReportPreview::tell(const QString& message) {
+    mStatus->showMessage(message);
+    emit told(message);
+}
+
+std::optional<QString> ReportPreview::askFile(const char* name, const QString& title,
+                                              const QString& filter, const QString& suffix) {
+    const auto file =
+        mAsk(this, {name, title, mProposedStem + QLatin1Char('.') + suffix, filter, suffix});
+    if (!file || file->isEmpty()) {
+        return std::nullopt;
+    }
+    return withSuffix(*file, suffix);
+}
+
+void ReportPreview::savePdfClick() {
+    const auto file = askFile("SavePdfDialog", QStringLiteral("Αποθήκευση PDF"),
+                              QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
+    if (file && mCommands.run({"SavePdf"}, [&] { mRenderer->writePdf(*file, mLayout.title()); })) {
+        tell(QStringLiteral("Το PDF γράφτηκε στο αρχείο %1.").arg(*file));
+    }
 }
 
 void ReportPreview::savePngClick() {
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Αποθήκευση PNG"), {},
-                                                      QStringLiteral("PNG (*.png)"));
-    if (!file.isEmpty()) {
-        mCommands.run({"SavePng"}, [&] { savePng(file); });
+    const auto file = askFile("SavePngDialog", QStringLiteral("Αποθήκευση PNG"),
+                              QStringLiteral("PNG (*.png)"), QStringLiteral("png"));
+    if (file && mCommands.run({"SavePng"}, [&] { savePng(*file); })) {
+        QString stem = *file;
+        stem.chop(4);
+        tell(pageCount() == 1
+                 ? QStringLiteral("Η σελίδα γράφτηκε ως εικόνα PNG στο αρχείο %1-1.png.").arg(stem)
+                 : QStringLiteral("Οι %1 σελίδες γράφτηκαν ως εικόνες PNG στα αρχεία %2-1.png "
+                                  "έως %2-%1.png.")
+                       .arg(pageCount())
+                       .arg(stem));
     }
 }
 

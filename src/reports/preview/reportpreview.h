@@ -5,13 +5,15 @@
 #include <functional>
 #include <memory>
 
-class QHBoxLayout;
+#include "reports/preview/savefile.h"
 #include "session/commandrunner.h"
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
+class QStatusBar;
 
 namespace dravin {
 
@@ -38,6 +40,14 @@ public:
     // A button of the caller's after the save buttons, for what else the table is sent to.
     QPushButton* addButton(const char* name, const QString& text, const QString& hint,
                            std::function<void()> handler);
+    // Where the save buttons offer to write (folder and name without extension) and how
+    // they ask; by default the documents folder and Qt's dialog.
+    void setSaving(const QString& proposedStem, SaveAsker asker);
+    // Says in the preview's status bar what was written where, and passes it on (told).
+    void tell(const QString& message);
+
+signals:
+    void told(const QString& message);
 
 public slots:
     void printClick();
@@ -57,6 +67,8 @@ private:
     void fitIntoScreen();
 
     void savePng(const QString& file);
+    std::optional<QString> askFile(const char* name, const QString& title, const QString& filter,
+                                   const QString& suffix);
 
     TDravinReport00& mLayout;
     CommandRunner mCommands;
@@ -67,6 +79,9 @@ private:
     QLabel* mPageView;
     QSpinBox* mPageBox;
     QLabel* mPageTotal;
+    QStatusBar* mStatus;
+    QString mProposedStem;
+    SaveAsker mAsk = askWithDialog;
     int mPage = 0;
     double mDotsPerInch = 0;
 };

@@ -1,0 +1,54 @@
+#include "ui/qtfiletrash.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace dravin {
+namespace {
+
+QString toQt(const std::filesystem::path& p) {
+    return QString::fromStdString(p.string());
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> QtFileTrash::moveToTrash(const std::filesystem::path& file) {
+    // Where no trash folder can be made, Qt 6.4 still "trashes" into the folders "files"
+    // and "info" of the working directory and reports success: such a move is undone.
+    const QDir here;
+    const bool hadFiles = here.exists(QStringLiteral("files"));
+    const bool hadInfo = here.exists(QStringLiteral("info"));
+    QString inTrash;
+    if (!QFile::moveToTrash(toQt(file), &inTrash)) {
+        return std::nullopt;
+    }
+    if (QDir::isRelativePath(inTrash)) {
+        putBack(QFileInfo(inTrash).absoluteFilePath().toStdString(), file);
+        if (!hadFiles) {
+            here.rmdir(QStringLiteral("files"));
+        }
+        if (!hadInfo) {
+            here.rmdir(QStringLiteral("info"));
+        }
+        return std::nullopt;
+    }
+    return std::filesystem::path(inTrash.toStdString());
+}
+
+bool QtFileTrash::putBack(const std::filesystem::path& inTrash,
+                          const std::filesystem::path& original) {
+    if (!QFile::rename(toQt(inTrash), toQt(original))) {
+        return false;
+    }
+    // A freedesktop.org trash keeps a note beside its "files" folder that would outlive the
+    // file it describes.
+    const QFileInfo moved(toQt(inTrash));
+    QDir trash = moved.dir();
+    if (trash.dirName() == QLatin1String("files") && trash.cdUp()) {
+        QFile::remove(trash.filePath(QStringLiteral("info/%1.trashinfo").arg(moved.fileName())));
+    }
+    return true;
+}
+
+}  // namespace dravin
