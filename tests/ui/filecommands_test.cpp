@@ -93,10 +93,10 @@ TEST_F(FileCommandTest, DeletingTheOpenStudyIsRefused) {
 // studies; the test's environment comes back after.
 class ScopedTrash {
 public:
-    ScopedTrash(const fs::path& home, const fs::path& data)
+    ScopedTrash(const fs::path& home, const fs::path& data, bool makeData = true)
         : mHome(qgetenv("HOME")), mData(qgetenv("XDG_DATA_HOME")) {
         fs::create_directories(home);
-        if (!fs::exists(data)) {
+        if (makeData && !fs::exists(data)) {
             fs::create_directories(data);
         }
         qputenv("HOME", QByteArray::fromStdString(home.string()));
@@ -167,6 +167,19 @@ TEST_F(StudyTrashTest, NoKeepsTheStudy) {
     EXPECT_EQ(filesOf("ΝΕΑ"), 6);
     EXPECT_EQ(filesInTrash(), 0);
     EXPECT_TRUE(statusText().isEmpty());
+}
+
+// A new account may have no data folder yet: it is made, and the trash in it.
+TEST_F(StudyTrashTest, TrashOfANewAccount) {
+    const fs::path fresh = mTemp / "fresh" / ".local" / "share";
+    ScopedTrash newAccount(mTemp / "fresh", fresh, false);
+    mPrompter.script({Prompter::Answer::Yes});
+
+    deleteStudy("ΝΕΑ");
+
+    EXPECT_TRUE(mPrompter.messages.empty()) << mPrompter.messages.front();
+    EXPECT_EQ(filesOf("ΝΕΑ"), 0);
+    EXPECT_TRUE(fs::exists(fresh / "Trash" / "files" / "ΝΕΑ.DVT"));
 }
 
 // Where the system has no trash for the studies, nothing is deleted and the user is told.
