@@ -413,6 +413,12 @@ void TDravinMain::FormShow() {
     updateCaption();
     CloseBtn->setText("Εξοδος");
     FormResize();
+    // The study the run opened (the one last used, or one opened from the file manager) is
+    // a recent one too.
+    if (mFileCommands && !StudyName.isEmpty() && !StudiesDir.isEmpty()) {
+        setRecentStudies(withRecentStudy(
+            mRecent, studyMarkerPath(toPath(StudiesDir), StudyName.toStdString())));
+    }
 }
 
 void TDravinMain::closeEvent(QCloseEvent* event) {

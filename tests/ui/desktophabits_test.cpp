@@ -108,7 +108,8 @@ TEST_F(DesktopHabitsTest, CtrlPPrintsAsTheFirstPrintItem) {
 }
 
 TEST_F(DesktopHabitsTest, RecentStudiesAreKeptAndReopened) {
-    ASSERT_FALSE(mMain->action("RecentStudies")->isEnabled());
+    // The study the run opened is the first recent one.
+    ASSERT_EQ(recentMenu(), std::vector<std::string>{recentCaption(1, "SCRATCH")});
     makeStudy("ΝΕΑ");
     openStudy("SCRATCH");
     EXPECT_EQ(recentMenu(),
