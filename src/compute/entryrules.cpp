@@ -89,8 +89,7 @@ bool isSpace(const Value& floor, const Value& kind) {
 
 void insertSpaceOnCurrentFloor(Table& spaces) {
     Value floor;
-    if (spaces.isEditing() &&
-        isSpace(spaces.fieldValue("IDfloor"), spaces.fieldValue("IDXoros"))) {
+    if (spaces.isEditing() && isSpace(spaces.fieldValue("IDfloor"), spaces.fieldValue("IDXoros"))) {
         floor = spaces.fieldValue("IDfloor");
     }
     const auto floorIdx = *spaces.def().fieldIndex("IDfloor");

@@ -86,7 +86,8 @@ std::optional<double> readTypedNumber(std::string_view text) {
     }
     const auto comma = s.find(',');
     if (comma != std::string::npos) {
-        if (s.find(',', comma + 1) != std::string::npos || s.find(kDecimalMark) != std::string::npos) {
+        if (s.find(',', comma + 1) != std::string::npos ||
+            s.find(kDecimalMark) != std::string::npos) {
             return std::nullopt;
         }
         s[comma] = kDecimalMark;

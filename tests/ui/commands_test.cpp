@@ -24,8 +24,6 @@ namespace {
 
 using Answer = Prompter::Answer;
 
-constexpr int kNumberColumn = 2;  // of the main window's first tab
-
 enum class Window { Main, Owners, Floors, Kinds };
 
 std::string windowName(const ::testing::TestParamInfo<Window>& info) {

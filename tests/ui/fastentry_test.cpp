@@ -23,18 +23,6 @@
 namespace dravin::test {
 namespace {
 
-// Columns of the first tab.
-constexpr int kFloorColumn = 0;
-constexpr int kNumberColumn = 2;
-constexpr int kKindColumn = 3;
-constexpr int kRoomsColumn = 4;
-constexpr int kAreaColumn = 5;
-constexpr int kOwnerColumn = 8;
-
-Value fieldOf(const Table& t, int row, const char* name) {
-    return t.rowValue(row, *t.def().fieldIndex(name));
-}
-
 class FastEntryTest : public ProgramFixture {
 public:
     FastEntryTest() { showDemoWindow(); }
@@ -66,10 +54,9 @@ public:
     std::map<std::string, std::string> namesShown() {
         std::map<std::string, std::string> names;
         for (int row = 0; row < spaces().recordCount(); ++row) {
-            names[keyOf(spaces(), row)] =
-                (shown(row, kFloorColumn) + "|" + shown(row, kKindColumn) + "|" +
-                 shown(row, kOwnerColumn))
-                    .toStdString();
+            names[keyOf(spaces(), row)] = (shown(row, kFloorColumn) + "|" +
+                                           shown(row, kKindColumn) + "|" + shown(row, kOwnerColumn))
+                                              .toStdString();
         }
         return names;
     }
@@ -395,8 +382,8 @@ public:
         Table& t = listTable(list);
         std::vector<QString> names;
         for (int row = 0; row < t.recordCount(); ++row) {
-            names.push_back(QString::fromStdString(cp1253::decode(
-                t.rowValue(row, *t.def().fieldIndex(nameField(list))).textBytes())));
+            names.push_back(QString::fromStdString(
+                cp1253::decode(t.rowValue(row, *t.def().fieldIndex(nameField(list))).textBytes())));
         }
         return names;
     }
@@ -445,7 +432,7 @@ TEST_F(BuildingEntryTest, WithTheButtonAndClicks) {
 
 TEST_F(BuildingEntryTest, ByKeysAlone) {
     grid()->setFocus();
-    key(Qt::Key_Insert);  // the empty table's first row
+    key(Qt::Key_Insert);    // the empty table's first row
     int floorAbove = 1000;  // none yet
     for (const SpaceTyped& s : building()) {
         typeByKeys(s, floorAbove);

@@ -12,13 +12,6 @@
 namespace dravin::test {
 namespace {
 
-// Columns of the first tab.
-constexpr int kFloorColumn = 0;
-constexpr int kAbbreviationColumn = 1;
-constexpr int kNumberColumn = 2;
-constexpr int kKindColumn = 3;
-constexpr int kAreaColumn = 5;
-
 class GridTest : public ProgramFixture {
 protected:
     GridTest() {

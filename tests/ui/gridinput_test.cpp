@@ -29,16 +29,6 @@ namespace {
 
 using Answer = Prompter::Answer;
 
-// Columns of the first tab.
-constexpr int kFloorColumn = 0;
-constexpr int kNumberColumn = 2;
-constexpr int kRoomsColumn = 4;
-constexpr int kAreaColumn = 5;
-
-Value fieldOf(const Table& t, int row, const char* name) {
-    return t.rowValue(row, *t.def().fieldIndex(name));
-}
-
 int rowsWith(const Table& t, const char* name, const Value& v) {
     int n = 0;
     for (int row = 0; row < t.recordCount(); ++row) {

@@ -40,6 +40,10 @@ QString qs(const std::filesystem::path& p) {
     return QString::fromStdString(p.string());
 }
 
+Value fieldOf(const Table& t, int row, const char* name) {
+    return t.rowValue(row, *t.def().fieldIndex(name));
+}
+
 std::string keyOf(const Table& spaces, int row) {
     std::string key;
     for (const char* name : {"IDfloor", "IDXoros", "NumberXoros"}) {

@@ -55,6 +55,18 @@ public:
 
 QString qs(const std::filesystem::path& p);
 
+// Columns of the main window's first tab.
+inline constexpr int kFloorColumn = 0;
+inline constexpr int kAbbreviationColumn = 1;
+inline constexpr int kNumberColumn = 2;
+inline constexpr int kKindColumn = 3;
+inline constexpr int kRoomsColumn = 4;
+inline constexpr int kAreaColumn = 5;
+inline constexpr int kOwnerColumn = 8;
+
+// A stored field of a record of the table.
+Value fieldOf(const Table& t, int row, const char* name);
+
 // The key of a space-table record as "floor/kind/number", blank as "-".
 std::string keyOf(const Table& spaces, int row);
 

@@ -21,7 +21,6 @@ namespace dravin::test {
 namespace {
 
 using Answer = Prompter::Answer;
-constexpr int kAreaColumn = 5;
 
 class UndoTest : public ProgramFixture {
 public:
