@@ -65,6 +65,7 @@ StudyArgs studyArgs(const Arguments& a, const Context& ctx) {
     StudyArgs s;
     s.studiesDir = studiesDirectory(a, ctx);
     s.study = a.required("study");
+    requireStudyNameForm(s.study);  // before any file of that name is looked for
     s.dataDir = a.option("data-dir").value_or((ctx.programDir / "DB2").string());
     return s;
 }

@@ -68,14 +68,6 @@ bool StudySession::remove(const std::filesystem::path& dir, const std::string& n
         mPrompter.inform(kStudyInUseMessage);
         return false;
     }
-    // Only a study whose marker could be removed loses its tables.
-    const std::filesystem::path marker = studyMarkerPath(dir, name);
-    std::error_code ec;
-    std::filesystem::remove(marker, ec);
-    if (ec) {
-        throw IoError("Το αρχείο " + marker.string() + " δεν μπορεί να διαγραφεί (" + ec.message() +
-                      "), οπότε η μελέτη έμεινε όπως ήταν.");
-    }
     mData->DeleteStudy(dir, name);
     return true;
 }

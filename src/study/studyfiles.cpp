@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <fstream>
+#include <string_view>
 
 #include "base/errors.h"
 #include "engine/table.h"
@@ -63,8 +64,42 @@ void writeStudyMarker(const std::filesystem::path& dir, const std::string& name)
     }
 }
 
+std::optional<std::string> studyNameFormProblem(const std::string& name) {
+    const std::string refused = "Το όνομα μελέτης «";
+    if (name.empty() || name.find_first_not_of(' ') == std::string::npos) {
+        return "Η μελέτη χρειάζεται όνομα.";
+    }
+    if (name == "." || name == "..") {
+        return refused + name + "» δεν μπορεί να είναι όνομα αρχείου· διαλέξτε άλλο όνομα.";
+    }
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20) {
+            // Not shown: it would cut or break the sentence.
+            char code[8];
+            std::snprintf(code, sizeof code, "U+%04X", byte);
+            return "Το όνομα μελέτης έχει τον χαρακτήρα ελέγχου " + std::string(code) +
+                   ", που δεν επιτρέπεται σε όνομα αρχείου· διαλέξτε άλλο όνομα.";
+        }
+        if (std::string_view(R"(<>:"/\|?*)").find(c) != std::string_view::npos) {
+            return refused + name + "» έχει τον χαρακτήρα «" + std::string(1, c) +
+                   "», που δεν επιτρέπεται σε όνομα αρχείου· διαλέξτε άλλο όνομα.";
+        }
+    }
+    return std::nullopt;
+}
+
+void requireStudyNameForm(const std::string& name) {
+    if (const auto problem = studyNameFormProblem(name)) {
+        throw IoError(*problem);
+    }
+}
+
 std::optional<std::string> studyNameProblem(const std::filesystem::path& dir,
                                             const std::string& name) {
+    if (auto problem = studyNameFormProblem(name)) {
+        return problem;
+    }
     const std::string longest = name + kLongestTableSuffix;
     long nameMax = ::pathconf(dir.c_str(), _PC_NAME_MAX);
     if (nameMax <= 0) {

@@ -28,8 +28,15 @@ bool studyExists(const std::filesystem::path& dir, const std::string& name);
 // A table is made complete under its name with this suffix, then renamed.
 inline constexpr const char* kNewTableSuffix = ".new";
 
-// Why a study of that name cannot be kept in that directory, as one sentence: a file it
-// needs (the longest table name with the suffixes of a table being made and of the
+// Why a text cannot name a study, as one sentence: a study's name is the stem of its file
+// names, so it holds no path separator, is not "." or "..", and has none of the characters
+// a Windows file name may not have (<>:"/\|?*, NUL and the other control characters).
+std::optional<std::string> studyNameFormProblem(const std::string& name);
+// Throws IoError with the sentence of studyNameFormProblem.
+void requireStudyNameForm(const std::string& name);
+
+// Why a study of that name cannot be kept in that directory, as one sentence: the name's
+// form (studyNameFormProblem), or a file it needs (the longest table name with the suffixes of a table being made and of the
 // engine's journal) would be longer than the file system or the engine takes.
 std::optional<std::string> studyNameProblem(const std::filesystem::path& dir,
                                             const std::string& name);

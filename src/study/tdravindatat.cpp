@@ -105,6 +105,7 @@ void TDravinDataT::InitXorosParameters() {
 // ---------------------------------------------------------------- studies
 
 void TDravinDataT::OpenStudy(const std::filesystem::path& dir, const std::string& name) {
+    requireStudyNameForm(name);  // before any file of that name is looked at
     struct Previous {
         std::filesystem::path dir;
         std::string name;
@@ -220,6 +221,7 @@ void TDravinDataT::createStudyTable(Table& t) {
 }
 
 void TDravinDataT::pointSecondSetAt(const std::filesystem::path& dir, const std::string& name) {
+    requireStudyNameForm(name);
     const auto tables = secondSet();
     for (size_t i = 0; i < tables.size(); ++i) {
         tables[i]->close();
@@ -346,6 +348,7 @@ void TDravinDataT::fillSavedTable(size_t part, const std::string& tableName, Tab
 }
 
 void TDravinDataT::OpenStudyWithMarker(const std::filesystem::path& dir, const std::string& name) {
+    requireStudyNameForm(name);
     const bool existed = studyExists(dir, name);
     try {
         writeStudyMarker(dir, name);  // on a full disk it may be left cut short
@@ -360,6 +363,9 @@ void TDravinDataT::OpenStudyWithMarker(const std::filesystem::path& dir, const s
 
 void TDravinDataT::DiscardNewStudy(const std::filesystem::path& dir,
                                    const std::string& name) noexcept {
+    if (studyNameFormProblem(name)) {
+        return;  // no study of ours can have that name
+    }
     try {
         if (isCurrentStudy(dir, name)) {
             for (Table* t : workingSet()) {
@@ -376,13 +382,29 @@ void TDravinDataT::DiscardNewStudy(const std::filesystem::path& dir,
 
 void TDravinDataT::DeleteStudy(const std::filesystem::path& dir, const std::string& name) {
     BusyScope busy(*mProgress);
-    std::error_code ec;
-    std::filesystem::remove(pendingSavePath(dir, name), ec);  // a save into it is dropped
     pointSecondSetAt(dir, name);
+    requireTablesRemovable();
+    // Only a study whose marker could be removed loses its tables.
+    const std::filesystem::path marker = studyMarkerPath(dir, name);
+    std::error_code ec;
+    std::filesystem::remove(marker, ec);
+    if (ec) {
+        throw IoError("Το αρχείο " + marker.string() + " δεν μπορεί να διαγραφεί (" + ec.message() +
+                      "), οπότε η μελέτη έμεινε όπως ήταν.");
+    }
+    std::filesystem::remove(pendingSavePath(dir, name), ec);  // a save into it is dropped
     for (Table* t : secondSet()) {
         // A table already gone by hand is not an obstacle to deleting the rest.
         if (t->exists()) {
             t->deleteTable();
+        }
+    }
+}
+
+void TDravinDataT::requireTablesRemovable() {
+    for (Table* t : secondSet()) {
+        if (t->exists()) {
+            t->requireRemovable();  // another program's table stays where it is
         }
     }
 }
@@ -408,11 +430,7 @@ void TDravinDataT::TrashStudy(const std::filesystem::path& dir, const std::strin
                               FileTrash& trash) {
     BusyScope busy(*mProgress);
     pointSecondSetAt(dir, name);
-    for (Table* t : secondSet()) {
-        if (t->exists()) {
-            t->requireRemovable();  // another program's table stays where it is
-        }
-    }
+    requireTablesRemovable();
     std::vector<std::pair<std::filesystem::path, std::filesystem::path>> moved;
     for (const auto& file : studyFilesOnDisk(dir, name)) {
         if (const auto inTrash = trash.moveToTrash(file)) {

@@ -65,7 +65,8 @@ public:
     // Refused before anything is written when there is no source.
     void SaveStudyAs(const std::filesystem::path& sourceDir, const std::string& sourceName,
                      const std::filesystem::path& targetDir, const std::string& targetName);
-    // Deletes the five tables of a study (not its marker file).
+    // Deletes a study's marker file and its five tables; refuses before anything is removed
+    // when a table is held by another program, or the marker cannot be removed.
     void DeleteStudy(const std::filesystem::path& dir, const std::string& name);
     // Moves every file of the study, its marker first, to the trash: all of them or, when
     // the trash refuses one, none (those moved go back). Throws IoError saying so, or the
@@ -91,6 +92,8 @@ public:
     const std::string& studyName() const noexcept { return mStudyName; }
 
 private:
+    // Refuses when a table of the second set is held by another program.
+    void requireTablesRemovable();
     void initParameters(Table& study, Table& master);
     // Creates a missing table of the working set in its initial form.
     void createStudyTable(Table& t);

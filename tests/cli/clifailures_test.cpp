@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+#include <string>
+
 #include "clitest.h"
 
 namespace dravin {
@@ -171,6 +175,26 @@ TEST_F(CliTest, RepeatFloorNamesTheFloorTheStudyLacks) {
     EXPECT_NE(r.out.find("onto floor 30"), std::string::npos) << r.out;
 }
 
+// A study name reaches no file outside the studies folder: a study there stays whole.
+TEST_F(CliTest, StudyNamesThatLeaveTheFolderAreRefused) {
+    const fs::path inner = mStudies / "S";
+    fs::create_directories(inner);
+    runOk(with({"load"}, with(study("X"), {DRAVIN_DEMO_STUDY})));
+    const std::string before = exportJson("X");
+    const std::vector<std::string> names{"../X", "../../MELETES/X", (mStudies / "X").string(),
+                                         "..", "A*"};
+    for (const std::string& name : names) {
+        for (const char* command : {"new", "compute", "delete"}) {
+            const Result r = run(with({command}, study(name, inner)));
+            EXPECT_EQ(r.exitCode, 1) << command << " " << name;
+            EXPECT_TRUE(isOneMessageLine(r.err)) << r.err;
+            EXPECT_NE(r.err.find("Το όνομα μελέτης «" + name + "»"), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(inner));
+    EXPECT_EQ(exportJson("X"), before);
+}
+
 TEST_F(CliTest, NoCommandIsAUsageError) {
     const Result r = run({});
     EXPECT_EQ(r.exitCode, 2);
@@ -185,6 +209,15 @@ TEST_F(CliTest, AStudyAnotherProgramHoldsIsRefusedWithOneLine) {
         {TABLE_HOLDER, mStudies.string(), studyTableName("A", "Dravin"), "write", "7"});
     ASSERT_EQ(other.readLine(), "open");
     ASSERT_EQ(other.readLine(), "posted");
+    const auto filesNow = [this] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(mStudies)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    };
+    const std::set<std::string> files = filesNow();
+    ASSERT_EQ(files.count("A.DVT"), 1u);
     for (const char* command : {"compute", "export", "delete"}) {
         const Result r =
             run(with(with({command}, study("A")), command == std::string("export")
@@ -193,6 +226,7 @@ TEST_F(CliTest, AStudyAnotherProgramHoldsIsRefusedWithOneLine) {
         EXPECT_EQ(r.exitCode, 1) << command;
         EXPECT_TRUE(isOneMessageLine(r.err)) << r.err;
         EXPECT_NE(r.err.find("είναι ανοιχτό σε άλλο πρόγραμμα."), std::string::npos) << r.err;
+        EXPECT_EQ(filesNow(), files) << command << ": a refusal removes nothing";
     }
     other.closeInput();
     EXPECT_EQ(other.wait(), 0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -656,10 +658,65 @@ INSTANTIATE_TEST_SUITE_P(
                                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class StudyNameFormTest : public StudyFilesTest,
+                          public ::testing::WithParamInterface<std::string> {};
+
+// A study's name is a file-name stem: one that would reach outside the studies folder, or
+// that Windows could not keep, is refused in one sentence before anything is made, opened
+// or deleted, there or elsewhere.
+TEST_P(StudyNameFormTest, NameThatIsNoFileNameStemIsRefused) {
+    const std::string name = GetParam();
+    const fs::path dir = mStudiesDir / "S" / "T";
+    fs::create_directories(dir);
+    // A study beside the folder that the name would reach.
+    makeStudyWithContent("X");
+    writeStudyMarker(mStudiesDir, "X");
+    const auto listing = [this] {
+        std::vector<std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(mStudiesDir)) {
+            files.push_back(e.path().string());
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const auto before = listing();
+    const auto problem = studyNameFormProblem(name);
+    ASSERT_TRUE(problem.has_value()) << name;
+    EXPECT_EQ(problem->find('\n'), std::string::npos);
+    EXPECT_EQ(problem->find('\0'), std::string::npos);
+    EXPECT_EQ(studyNameProblem(dir, name), problem);
+    for (const auto& act : std::vector<std::function<void()>>{
+             [&] { mData.OpenStudyWithMarker(dir, name); },
+             [&] { mData.OpenStudy(dir, name); },
+             [&] { mData.DeleteStudy(dir, name); }}) {
+        try {
+            act();
+            ADD_FAILURE() << "taken: " << name;
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.what(), *problem);
+        }
+    }
+    mData.DiscardNewStudy(dir, name);
+    EXPECT_EQ(listing(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, StudyNameFormTest,
+                         ::testing::Values("../X", "../../X", "../../../X", "/tmp/X", ".", "..",
+                                           "", "  ", "A<B", "A>B", "A:B", "A\"B", "A\\B", "A|B",
+                                           "A?B", "A*B", std::string("A\0B", 3), "A\nB",
+                                           "A\x1f"));
+
+TEST(StudyNameFormTest, FileNameStemsAreTaken) {
+    for (const char* name : {"Πολυκατοικία Α.1", "ΟΔΟΣ 12-14 (Β΄)", "a.b.c", "X", "...x"}) {
+        EXPECT_EQ(studyNameFormProblem(name), std::nullopt) << name;
+    }
+}
+
 // ---------------------------------------------------------------- delete
 
 TEST_F(StudyFilesTest, DeletingTheOpenStudyIsRefusedAndDeletesNothing) {
     makeStudyWithContent("A");
+    writeStudyMarker(mStudiesDir, "A");
     const std::string before = dumpStudy();
     RecordingProgress progress;
     mData.setProgress(&progress);
@@ -672,6 +729,7 @@ TEST_F(StudyFilesTest, DeletingTheOpenStudyIsRefusedAndDeletesNothing) {
     for (const char* part : kStudyPartWords) {
         EXPECT_TRUE(fs::exists(studyFile("A", part))) << part;
     }
+    EXPECT_TRUE(fs::exists(studyMarkerPath(mStudiesDir, "A")));
     expectOpenOn("A");
     EXPECT_EQ(dumpStudy(), before);
 }
