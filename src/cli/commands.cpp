@@ -105,6 +105,7 @@ public:
     void inform(const std::string& text) override { mMessage = text; }
     void error(const std::string& text) override { mMessage = text; }
     Answer confirm(const std::string&, bool) override { return Answer::No; }
+    void clear() noexcept { mMessage.clear(); }
     std::string message() const {
         std::string line = mMessage;
         for (char& c : line) {
@@ -126,7 +127,8 @@ class WorkingStudy {
 public:
     enum class Need { Existing, MayBeNew };
 
-    WorkingStudy(const StudyArgs& s, Need need) : mArgs(s) {
+    // What opening the study made again is said on notes.
+    WorkingStudy(const StudyArgs& s, Need need, std::ostream& notes) : mArgs(s) {
         if (need == Need::Existing) {
             requireStudy(s);
         } else {
@@ -135,6 +137,10 @@ public:
         refuseOlderTables(s);
         mSession.openMasters(s.dataDir);
         mSession.open(s.studiesDir, s.study);
+        if (const std::string notice = data().remadeTablesNotice(); !notice.empty()) {
+            notes << "dravin-cli: " << notice << "\n";
+            mPrompter.clear();  // a note, not the reason of a later refusal
+        }
     }
     ~WorkingStudy() {
         if (!mDone) {
@@ -209,7 +215,7 @@ std::int32_t parseInteger(const std::string& text, const std::string& what) {
 void cmdNew(const Arguments& a, Context& ctx) {
     a.expectPositional(0, "no further words");
     const StudyArgs s = studyArgs(a, ctx);
-    WorkingStudy study(s, WorkingStudy::Need::MayBeNew);
+    WorkingStudy study(s, WorkingStudy::Need::MayBeNew, ctx.err);
     study.done();
     study.noteMissingMasters(ctx.out);
     ctx.out << "Study " << s.study << " is ready in directory " << s.studiesDir.string() << "\n";
@@ -218,7 +224,7 @@ void cmdNew(const Arguments& a, Context& ctx) {
 void cmdCompute(const Arguments& a, Context& ctx) {
     a.expectPositional(0, "no further words");
     const StudyArgs s = studyArgs(a, ctx);
-    WorkingStudy study(s, WorkingStudy::Need::Existing);
+    WorkingStudy study(s, WorkingStudy::Need::Existing, ctx.err);
     Table& spaces = study.data().DravinT;
     spaces.first();
     if (const auto at = a.option("at")) {
@@ -314,7 +320,7 @@ void cmdReport(const Arguments& a, Context& ctx) {
 
     requireTargetDirectory(pdf ? *pdf : *png);
 
-    WorkingStudy study(s, WorkingStudy::Need::Existing);
+    WorkingStudy study(s, WorkingStudy::Need::Existing, ctx.err);
     ensureGuiApplication();
     if (const auto font = a.option("font")) {
         const QString used = QFontInfo(options.printFont).family();
@@ -347,7 +353,7 @@ void cmdReport(const Arguments& a, Context& ctx) {
 void cmdShow(const Arguments& a, Context& ctx) {
     a.expectPositional(0, "no further words");
     const StudyArgs s = studyArgs(a, ctx);
-    WorkingStudy study(s, WorkingStudy::Need::Existing);
+    WorkingStudy study(s, WorkingStudy::Need::Existing, ctx.err);
     printSpaces(study.data(), ctx.out);
 }
 
@@ -364,7 +370,7 @@ void cmdRepeatFloor(const Arguments& a, Context& ctx) {
     const int source = parseInteger(a.positional()[0], "FROM");
     const int target = parseInteger(a.positional()[1], "TO");
     const StudyArgs s = studyArgs(a, ctx);
-    WorkingStudy study(s, WorkingStudy::Need::Existing);
+    WorkingStudy study(s, WorkingStudy::Need::Existing, ctx.err);
     requireFloor(study.data().FloorT, source, "The study " + s.study, "from");
     requireFloor(study.data().FloorT, target, "The study " + s.study, "onto");
     if (study.data().FloorTo.isOpen()) {
@@ -394,7 +400,7 @@ void cmdExport(const Arguments& a, Context& ctx) {
     if (file) {
         requireTargetDirectory(*file);
     }
-    WorkingStudy study(s, WorkingStudy::Need::Existing);
+    WorkingStudy study(s, WorkingStudy::Need::Existing, ctx.err);
     // The exchange file is a copy of the study as it stands; the others show its shares.
     if (format != "json") {
         study.computeBeforeOutput(a, ctx);
@@ -434,7 +440,7 @@ void cmdLoad(const Arguments& a, Context& ctx) {
     if (!in) {
         throw IoError("Cannot read the file " + file + ".");
     }
-    WorkingStudy study(s, WorkingStudy::Need::MayBeNew);
+    WorkingStudy study(s, WorkingStudy::Need::MayBeNew, ctx.err);
     loadStudyJson(study.data(), in);
     study.done();
     ctx.out << "Loaded " << file << " into " << s.study << ".\n";
@@ -469,7 +475,7 @@ void cmdDelete(const Arguments& a, Context& ctx) {
 void cmdInitParams(const Arguments& a, Context& ctx) {
     a.expectPositional(0, "no further words");
     const StudyArgs s = studyArgs(a, ctx);
-    WorkingStudy study(s, WorkingStudy::Need::Existing);
+    WorkingStudy study(s, WorkingStudy::Need::Existing, ctx.err);
     if (!study.data().FloorTo.isOpen()) {
         throw IoError("The data directory " + s.dataDir.string() + " does not exist.");
     }
@@ -482,7 +488,7 @@ void cmdImportBerok(const Arguments& a, Context& ctx) {
     a.expectPositional(0, "no further words");
     const StudyArgs s = studyArgs(a, ctx);
     const std::filesystem::path from = a.option("from").value_or(s.studiesDir.string());
-    WorkingStudy study(s, WorkingStudy::Need::Existing);
+    WorkingStudy study(s, WorkingStudy::Need::Existing, ctx.err);
     study.session().openSiblingTable(from);
     study.run([&] { study.session().importSpaces(); });
     ctx.out << "Imported " << study.data().DravinT.recordCount() << " spaces from "

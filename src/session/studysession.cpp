@@ -49,6 +49,9 @@ void StudySession::open(const std::filesystem::path& dir, const std::string& nam
     convertOlderStudy(dir, name);
     mData->OpenStudyWithMarker(dir, name);
     mOpenedNew = !existed;
+    if (const std::string notice = mData->remadeTablesNotice(); !notice.empty()) {
+        mPrompter.inform(notice);
+    }
 }
 
 void StudySession::discardNew() noexcept {

@@ -117,13 +117,18 @@ void TDravinDataT::OpenStudy(const std::filesystem::path& dir, const std::string
         previous[i] = {tables[i]->directory(), tables[i]->tableName(), tables[i]->isOpen()};
     }
     completePendingSave(dir, name);
-    const bool whole = std::all_of(kStudyPartWords.begin(), kStudyPartWords.end(), [&](auto part) {
+    std::vector<std::string> missing;
+    for (const char* part : kStudyPartWords) {
         std::error_code ec;
-        return std::filesystem::exists(dir / (studyTableName(name, part) + ".DB"), ec);
-    });
-    if (!whole) {
+        if (!std::filesystem::exists(dir / (studyTableName(name, part) + ".DB"), ec)) {
+            missing.emplace_back(part);
+        }
+    }
+    if (!missing.empty()) {
         requireUsableStudyName(dir, name);
     }
+    // A study of which some tables stand: the others are made again, and that is told.
+    const bool someStand = missing.size() < kStudyPartWords.size();
     try {
         for (size_t i = 0; i < tables.size(); ++i) {
             Table& t = *tables[i];
@@ -155,6 +160,35 @@ void TDravinDataT::OpenStudy(const std::filesystem::path& dir, const std::string
     }
     mStudyDir = dir;
     mStudyName = name;
+    mRemadeParts = someStand ? std::move(missing) : std::vector<std::string>{};
+}
+
+std::string TDravinDataT::remadeTablesNotice() const {
+    if (mRemadeParts.empty()) {
+        return {};
+    }
+    const auto what = [](const std::string& part) {
+        if (part == "Dravin") {
+            return "κενός, χωρίς χώρους";
+        }
+        if (part == "Owner") {
+            return "κενός, χωρίς ιδιοκτήτες";
+        }
+        if (part == "GenData") {
+            return "με τα αρχικά γενικά στοιχεία";
+        }
+        return "με τις παραμέτρους των βασικών πινάκων";
+    };
+    std::string tables;
+    for (size_t i = 0; i < mRemadeParts.size(); ++i) {
+        tables += (i == 0 ? "" : (i + 1 == mRemadeParts.size() ? " και " : ", "));
+        tables += "«" + studyTableName(mStudyName, mRemadeParts[i].c_str()) + ".DB» (" +
+                  what(mRemadeParts[i]) + ")";
+    }
+    const bool one = mRemadeParts.size() == 1;
+    return std::string(one ? "Ο πίνακας " : "Οι πίνακες ") + tables + " της μελέτης «" +
+           mStudyName + "» " + (one ? "έλειπε και ξαναφτιάχτηκε" : "έλειπαν και ξαναφτιάχτηκαν") +
+           " στην αρχική " + (one ? "του" : "τους") + " μορφή.";
 }
 
 void TDravinDataT::fillNewStudyTable(Table& t) {

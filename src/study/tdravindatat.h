@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/feedback.h"
 #include "engine/table.h"
@@ -65,6 +66,9 @@ public:
     // Refused before anything is written when there is no source.
     void SaveStudyAs(const std::filesystem::path& sourceDir, const std::string& sourceName,
                      const std::filesystem::path& targetDir, const std::string& targetName);
+    // After opening a study of which some tables stood: which of the others were made again
+    // in their initial form, as one sentence; empty when none was (a new study included).
+    std::string remadeTablesNotice() const;
     // Deletes a study's marker file and its five tables; refuses before anything is removed
     // when a table is held by another program, or the marker cannot be removed.
     void DeleteStudy(const std::filesystem::path& dir, const std::string& name);
@@ -92,6 +96,7 @@ public:
     const std::string& studyName() const noexcept { return mStudyName; }
 
 private:
+    std::vector<std::string> mRemadeParts;  // of the study opened last
     // Refuses when a table of the second set is held by another program.
     void requireTablesRemovable();
     void initParameters(Table& study, Table& master);

@@ -195,6 +195,19 @@ TEST_F(CliTest, StudyNamesThatLeaveTheFolderAreRefused) {
     EXPECT_EQ(exportJson("X"), before);
 }
 
+// A table gone by hand comes back in its initial form, and that is said on stderr once.
+TEST_F(CliTest, ATableMadeAgainIsTold) {
+    runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
+    fs::remove(mStudies / (studyTableName("A", "Owner") + ".DB"));
+    const Result first = run(with(with({"export"}, study("A")), {"--format", "json"}));
+    EXPECT_EQ(first.exitCode, 0);
+    EXPECT_EQ(first.err,
+              "dravin-cli: Ο πίνακας «AOwner_DRAVIN.DB» (κενός, χωρίς ιδιοκτήτες) της μελέτης «A» "
+              "έλειπε και ξαναφτιάχτηκε στην αρχική του μορφή.\n");
+    EXPECT_TRUE(Json::parse(first.out)["owners"].empty());
+    EXPECT_EQ(runOk(with(with({"export"}, study("A")), {"--format", "json"})).err, "");
+}
+
 TEST_F(CliTest, NoCommandIsAUsageError) {
     const Result r = run({});
     EXPECT_EQ(r.exitCode, 2);

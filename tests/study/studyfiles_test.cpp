@@ -231,6 +231,7 @@ class MissingStudyTableTest : public StudyFilesTest, public ::testing::WithParam
 
 TEST_P(MissingStudyTableTest, ComesBackInItsInitialForm) {
     mData.OpenStudy(mStudiesDir, "FRESH");
+    EXPECT_EQ(mData.remadeTablesNotice(), "") << "a new study is made, not mended";
     const auto initial = dumpParts();
     makeStudyWithContent("A");
     const auto before = dumpParts();
@@ -247,7 +248,32 @@ TEST_P(MissingStudyTableTest, ComesBackInItsInitialForm) {
     for (int n = 0; n < 5; ++n) {
         const bool removed = GetParam() < 0 || GetParam() == n;
         EXPECT_EQ(after[n], removed ? initial[n] : before[n]) << kStudyPartWords[n];
+        // The sentence names the tables made again, and only those.
+        const std::string table = "«A" + std::string(kStudyPartWords[n]) + "_DRAVIN.DB»";
+        EXPECT_EQ(mData.remadeTablesNotice().find(table) != std::string::npos,
+                  removed && GetParam() >= 0)
+            << mData.remadeTablesNotice();
     }
+    mData.OpenStudy(mStudiesDir, "A");
+    EXPECT_EQ(mData.remadeTablesNotice(), "") << "once made, nothing is missing";
+}
+
+TEST_F(StudyFilesTest, TablesMadeAgainAreToldInOneSentence) {
+    makeStudyWithContent("A");
+    mData.OpenStudy(mStudiesDir, "FRESH");
+    ASSERT_TRUE(fs::remove(studyFile("A", "Owner")));
+    mData.OpenStudy(mStudiesDir, "A");
+    EXPECT_EQ(mData.remadeTablesNotice(),
+              "Ο πίνακας «AOwner_DRAVIN.DB» (κενός, χωρίς ιδιοκτήτες) της μελέτης «A» έλειπε "
+              "και ξαναφτιάχτηκε στην αρχική του μορφή.");
+    mData.OpenStudy(mStudiesDir, "FRESH");
+    ASSERT_TRUE(fs::remove(studyFile("A", "Dravin")));
+    ASSERT_TRUE(fs::remove(studyFile("A", "GenData")));
+    mData.OpenStudy(mStudiesDir, "A");
+    EXPECT_EQ(mData.remadeTablesNotice(),
+              "Οι πίνακες «ADravin_DRAVIN.DB» (κενός, χωρίς χώρους) και «AGenData_DRAVIN.DB» "
+              "(με τα αρχικά γενικά στοιχεία) της μελέτης «A» έλειπαν και ξαναφτιάχτηκαν στην "
+              "αρχική τους μορφή.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, MissingStudyTableTest, ::testing::Values(-1, 0, 1, 2, 3, 4));

@@ -64,6 +64,29 @@ TEST_F(FileCommandTest, OpenReturnsToAnotherStudy) {
     EXPECT_EQ(main().data().DravinT.recordCount(), spaces);
 }
 
+// A study one of whose tables was removed by hand opens with that table in its initial
+// form, and the window says so.
+TEST_F(FileCommandTest, OpeningSaysWhichTableWasMadeAgain) {
+    loadDemoStudy();
+    const int spaces = main().data().DravinT.recordCount();
+    run("NewFile", mStudiesDir / "ΝΕΑ.DVT");
+    main().show();
+    QApplication::setActiveWindow(&main());
+    input::settle();
+    ASSERT_TRUE(fs::remove(mStudiesDir / (studyTableName("SCRATCH", "Owner") + ".DB")));
+
+    mFiles->answer(qs(mStudiesDir / "SCRATCH.DVT"));
+    clickMenuItem("N1", "OpenFile");
+
+    EXPECT_EQ(mPrompter.messages,
+              std::vector<std::string>{"Ο πίνακας «SCRATCHOwner_DRAVIN.DB» (κενός, χωρίς "
+                                       "ιδιοκτήτες) της μελέτης «SCRATCH» έλειπε και "
+                                       "ξαναφτιάχτηκε στην αρχική του μορφή."});
+    EXPECT_EQ(main().StudyName, "SCRATCH");
+    EXPECT_EQ(main().data().DravinT.recordCount(), spaces);
+    EXPECT_TRUE(main().data().OwnersT.isEmpty());
+}
+
 TEST_F(FileCommandTest, SaveAsCopiesTheStudy) {
     loadDemoStudy();
     const std::string source = dumpTable(main().data().DravinT);
