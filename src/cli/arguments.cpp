@@ -13,18 +13,18 @@ Arguments::Arguments(const std::vector<std::string>& words,
             const std::string name = w.substr(2);
             if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
                 if (!mFlags.insert(name).second) {
-                    throw UsageError("option " + w + " is given twice");
+                    throw UsageError("η επιλογή " + w + " δόθηκε δύο φορές");
                 }
                 continue;
             }
             if (std::find(valueOptions.begin(), valueOptions.end(), name) == valueOptions.end()) {
-                throw UsageError("unknown option " + w);
+                throw UsageError("άγνωστη επιλογή " + w);
             }
             if (i + 1 >= words.size()) {
-                throw UsageError("option " + w + " needs a value");
+                throw UsageError("η επιλογή " + w + " θέλει τιμή");
             }
             if (!mOptions.emplace(name, words[++i]).second) {
-                throw UsageError("option " + w + " is given twice");
+                throw UsageError("η επιλογή " + w + " δόθηκε δύο φορές");
             }
         } else {
             mPositional.push_back(w);
@@ -43,14 +43,14 @@ std::optional<std::string> Arguments::option(const std::string& name) const {
 std::string Arguments::required(const std::string& name) const {
     auto v = option(name);
     if (!v || v->empty()) {
-        throw UsageError("option --" + name + " is required");
+        throw UsageError("χρειάζεται η επιλογή --" + name);
     }
     return *v;
 }
 
 void Arguments::expectPositional(size_t count, const std::string& usage) const {
     if (mPositional.size() != count) {
-        throw UsageError("expected " + usage);
+        throw UsageError("αναμενόταν " + usage);
     }
 }
 

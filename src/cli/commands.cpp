@@ -55,10 +55,10 @@ std::filesystem::path studiesDirectory(const Arguments& a, const Context& ctx) {
     }
     std::error_code ec;
     throw UsageError(std::filesystem::exists(ini, ec)
-                         ? "--studies-dir is not given and the settings file " + ini.string() +
-                               " names no studies directory"
-                         : "--studies-dir is not given and there is no settings file " +
-                               ini.string() + " to take it from");
+                         ? "δεν δόθηκε --studies-dir και το αρχείο ρυθμίσεων " + ini.string() +
+                               " δεν ορίζει κατάλογο μελετών"
+                         : "δεν δόθηκε --studies-dir και δεν υπάρχει αρχείο ρυθμίσεων " +
+                               ini.string() + " για να το ορίσει");
 }
 
 StudyArgs studyArgs(const Arguments& a, const Context& ctx) {
@@ -73,28 +73,28 @@ StudyArgs studyArgs(const Arguments& a, const Context& ctx) {
 void requireDirectory(const std::filesystem::path& dir) {
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
-        throw IoError("The studies directory " + dir.string() + " does not exist.");
+        throw IoError("Ο κατάλογος μελετών " + dir.string() + " δεν υπάρχει.");
     }
 }
 
 void requireStudy(const StudyArgs& s) {
     requireDirectory(s.studiesDir);
     if (!studyExists(s.studiesDir, s.study)) {
-        throw IoError("There is no study " + s.study + " in " + s.studiesDir.string() + ".");
+        throw IoError("Δεν υπάρχει μελέτη «" + s.study + "» στον κατάλογο " + s.studiesDir.string() + ".");
     }
 }
 
 // Tables of the older program are converted only when asked.
 void refuseOlderTables(const StudyArgs& s) {
     if (ParadoxConversion::forStudy(s.studiesDir, s.study).needed()) {
-        throw IoError("The study " + s.study + " in " + s.studiesDir.string() +
-                      " was kept by the older program; convert it first with convert-paradox.");
+        throw IoError("Η μελέτη «" + s.study + "» στον κατάλογο " + s.studiesDir.string() +
+                      " είναι του παλαιότερου προγράμματος· μετατρέψτε την πρώτα με convert-paradox.");
     }
     std::error_code ec;
     if (std::filesystem::is_directory(s.dataDir, ec) &&
         ParadoxConversion::forMasters(s.dataDir).needed()) {
-        throw IoError("The master tables in " + s.dataDir.string() +
-                      " were kept by the older program; convert them first with "
+        throw IoError("Οι βασικοί πίνακες στον κατάλογο " + s.dataDir.string() +
+                      " είναι του παλαιότερου προγράμματος· μετατρέψτε τους πρώτα με "
                       "convert-paradox --data-dir.");
     }
 }
@@ -158,8 +158,9 @@ public:
     // A new study without the master tables starts with empty floors and kinds.
     void noteMissingMasters(std::ostream& out) {
         if (mSession.openedNew() && !data().FloorTo.isOpen()) {
-            out << "The master tables were not found in " << mArgs.dataDir.string()
-                << "; the floor and kind tables of " << mArgs.study << " start empty.\n";
+            out << "Οι βασικοί πίνακες δεν βρέθηκαν στον κατάλογο " << mArgs.dataDir.string()
+                << "· οι πίνακες ορόφων και ειδών χώρου της μελέτης «" << mArgs.study
+                << "» ξεκινούν κενοί.\n";
         }
     }
     // Runs an operation; a refusal the rules explained becomes that explanation.
@@ -180,13 +181,13 @@ public:
     void computeBeforeOutput(const Arguments& a, Context& ctx) {
         const bool automatic = !a.flag("no-compute");
         if (!automatic && !hasGrandTotal()) {
-            throw Error("The study " + mArgs.study +
-                        " was never computed; leave out --no-compute or run compute first.");
+            throw Error("Η μελέτη «" + mArgs.study +
+                        "» δεν έχει υπολογιστεί ποτέ· παραλείψτε το --no-compute ή τρέξτε πρώτα compute.");
         }
         data().DravinT.first();
         if (run([&] { return mSession.computeBeforeOutput(automatic); })) {
-            ctx.err << "dravin-cli: the shares were not computed for this output and may not "
-                       "match the data.\n";
+            ctx.err << "dravin-cli: τα ποσοστά δεν υπολογίστηκαν για αυτή την έξοδο και ίσως δεν "
+                       "συμφωνούν με τα δεδομένα.\n";
         }
         data().DravinT.first();
     }
@@ -207,22 +208,23 @@ std::int32_t parseInteger(const std::string& text, const std::string& what) {
     std::int32_t v = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
     if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) {
-        throw UsageError(what + " must be a whole number, not \"" + text + "\"");
+        throw UsageError(what + " θέλει ακέραιο αριθμό, όχι «" + text + "»");
     }
     return v;
 }
 
 void cmdNew(const Arguments& a, Context& ctx) {
-    a.expectPositional(0, "no further words");
+    a.expectPositional(0, "καμία άλλη λέξη");
     const StudyArgs s = studyArgs(a, ctx);
     WorkingStudy study(s, WorkingStudy::Need::MayBeNew, ctx.err);
     study.done();
     study.noteMissingMasters(ctx.out);
-    ctx.out << "Study " << s.study << " is ready in directory " << s.studiesDir.string() << "\n";
+    ctx.out << "Η μελέτη «" << s.study << "» είναι έτοιμη στον κατάλογο " << s.studiesDir.string()
+            << ".\n";
 }
 
 void cmdCompute(const Arguments& a, Context& ctx) {
-    a.expectPositional(0, "no further words");
+    a.expectPositional(0, "καμία άλλη λέξη");
     const StudyArgs s = studyArgs(a, ctx);
     WorkingStudy study(s, WorkingStudy::Need::Existing, ctx.err);
     Table& spaces = study.data().DravinT;
@@ -236,21 +238,21 @@ void cmdCompute(const Arguments& a, Context& ctx) {
             key.push_back(part.empty() ? Value() : Value::integer(parseInteger(part, "--at")));
         }
         if (key.size() != 3) {
-            throw UsageError("--at takes FLOOR,KIND,NUMBER");
+            throw UsageError("το --at θέλει ΟΡΟΦΟΣ,ΕΙΔΟΣ,ΑΡΙΘΜΟΣ");
         }
         if (!spaces.findKey(key)) {
-            throw Error("The study has no record " + *at + ".");
+            throw Error("Η μελέτη δεν έχει εγγραφή " + *at + ".");
         }
     }
     study.run([&] { study.session().compute(); });
-    ctx.out << "Computed " << s.study << ": " << spaces.recordCount() << " records.\n";
+    ctx.out << "Υπολογίστηκε η μελέτη «" << s.study << "»: " << spaces.recordCount() << " εγγραφές.\n";
 }
 
 double parseNumber(const std::string& text, const std::string& what) {
     double v = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
     if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) {
-        throw UsageError(what + " must be a number, not \"" + text + "\"");
+        throw UsageError(what + " θέλει αριθμό, όχι «" + text + "»");
     }
     return v;
 }
@@ -281,26 +283,26 @@ void ensureGuiApplication() {
 void requireTargetDirectory(const std::filesystem::path& target) {
     if (const auto dir = target.parent_path();
         !dir.empty() && !std::filesystem::is_directory(dir)) {
-        throw IoError("The directory " + dir.string() + " does not exist.");
+        throw IoError("Ο κατάλογος " + dir.string() + " δεν υπάρχει.");
     }
 }
 
 void cmdReport(const Arguments& a, Context& ctx) {
-    a.expectPositional(0, "no further words");
+    a.expectPositional(0, "καμία άλλη λέξη");
     const StudyArgs s = studyArgs(a, ctx);
     // The owners' summary, or a table variant.
     const bool owners = a.flag("owners");
     if (owners == a.option("variant").has_value()) {
-        throw UsageError("report takes one of --variant CODE and --owners");
+        throw UsageError("το report θέλει ένα από τα --variant ΚΩΔΙΚΟΣ και --owners");
     }
     const int code = owners ? -1 : parseInteger(*a.option("variant"), "--variant");
     if (!owners && (code < 0 || code > 13)) {
-        throw UsageError("--variant must be a table variant from 0 to 13");
+        throw UsageError("το --variant θέλει παραλλαγή πίνακα από 0 έως 13");
     }
     const auto pdf = a.option("pdf");
     const auto png = a.option("png");
     if (pdf.has_value() == png.has_value()) {
-        throw UsageError("report takes one of --pdf FILE and --png PREFIX");
+        throw UsageError("το report θέλει ένα από τα --pdf ΑΡΧΕΙΟ και --png ΠΡΟΘΕΜΑ");
     }
     ReportOptions options;
     if (const auto font = a.option("font")) {
@@ -309,7 +311,7 @@ void cmdReport(const Arguments& a, Context& ctx) {
     if (const auto size = a.option("font-size")) {
         const double points = parseNumber(*size, "--font-size");
         if (points <= 0) {
-            throw UsageError("--font-size must be above zero");
+            throw UsageError("το --font-size θέλει αριθμό πάνω από το μηδέν");
         }
         options.printFont.setPointSizeF(points);
     }
@@ -325,9 +327,9 @@ void cmdReport(const Arguments& a, Context& ctx) {
     if (const auto font = a.option("font")) {
         const QString used = QFontInfo(options.printFont).family();
         if (used.compare(options.printFont.family(), Qt::CaseInsensitive) != 0) {
-            ctx.err << "dravin-cli: the font " << *font
-                    << " is not installed; the table is printed in " << used.toStdString()
-                    << " instead.\n";
+            ctx.err << "dravin-cli: η γραμματοσειρά " << *font
+                    << " δεν είναι εγκατεστημένη· ο πίνακας τυπώνεται με " << used.toStdString()
+                    << ".\n";
         }
     }
     study.computeBeforeOutput(a, ctx);
@@ -337,21 +339,21 @@ void cmdReport(const Arguments& a, Context& ctx) {
     const ReportRenderer renderer(layout->generate());
     if (pdf) {
         renderer.writePdf(QString::fromStdString(*pdf), layout->title());
-        ctx.out << "Wrote " << renderer.pageCount() << " pages to " << *pdf << "\n";
+        ctx.out << "Γράφτηκαν " << renderer.pageCount() << " σελίδες στο " << *pdf << "\n";
         return;
     }
     constexpr double kDotsPerInch = 150;
     for (int i = 0; i < renderer.pageCount(); ++i) {
         const std::string file = *png + "-" + std::to_string(i + 1) + ".png";
         if (!renderer.pageImage(i, kDotsPerInch).save(QString::fromStdString(file), "PNG")) {
-            throw IoError("The page image " + file + " could not be written.");
+            throw IoError("Η εικόνα σελίδας " + file + " δεν μπόρεσε να γραφτεί.");
         }
         ctx.out << file << "\n";
     }
 }
 
 void cmdShow(const Arguments& a, Context& ctx) {
-    a.expectPositional(0, "no further words");
+    a.expectPositional(0, "καμία άλλη λέξη");
     const StudyArgs s = studyArgs(a, ctx);
     WorkingStudy study(s, WorkingStudy::Need::Existing, ctx.err);
     printSpaces(study.data(), ctx.out);
@@ -360,42 +362,43 @@ void cmdShow(const Arguments& a, Context& ctx) {
 // The repetition itself copies nothing, without a word, onto a floor it does not know.
 void requireFloor(const Table& floors, int floor, const std::string& owner, const char* role) {
     if (rowWithKey(floors, "IDFloor", Value::integer(floor)) < 0) {
-        throw Error(owner + " has no floor " + std::to_string(floor) + " to repeat " + role +
-                    "; nothing was copied.");
+        throw Error(owner + " δεν έχει όροφο " + std::to_string(floor) + " " + role +
+                    "· δεν αντιγράφηκε τίποτα.");
     }
 }
 
 void cmdRepeatFloor(const Arguments& a, Context& ctx) {
-    a.expectPositional(2, "the floors FROM and TO");
+    a.expectPositional(2, "τους ορόφους ΑΠΟ και ΣΕ");
     const int source = parseInteger(a.positional()[0], "FROM");
     const int target = parseInteger(a.positional()[1], "TO");
     const StudyArgs s = studyArgs(a, ctx);
     WorkingStudy study(s, WorkingStudy::Need::Existing, ctx.err);
-    requireFloor(study.data().FloorT, source, "The study " + s.study, "from");
-    requireFloor(study.data().FloorT, target, "The study " + s.study, "onto");
+    requireFloor(study.data().FloorT, source, "Η μελέτη «" + s.study + "»", "για να επαναληφθεί");
+    requireFloor(study.data().FloorT, target, "Η μελέτη «" + s.study + "»", "για να δεχτεί την επανάληψη");
     if (study.data().FloorTo.isOpen()) {
         requireFloor(study.data().FloorTo, target,
-                     "The master floor table in " + s.dataDir.string(), "onto");
+                     "Ο βασικός πίνακας ορόφων στον κατάλογο " + s.dataDir.string(),
+                 "για να δεχτεί την επανάληψη");
     }
     const int before = study.data().DravinT.recordCount();
     study.run([&] { study.session().repeatFloor(source, target); });
-    ctx.out << "Repeated floor " << source << " onto floor " << target << ": "
-            << study.data().DravinT.recordCount() - before << " spaces added.\n";
+    ctx.out << "Ο όροφος " << source << " επαναλήφθηκε στον όροφο " << target << ": "
+            << study.data().DravinT.recordCount() - before << " χώροι προστέθηκαν.\n";
 }
 
 void cmdExport(const Arguments& a, Context& ctx) {
-    a.expectPositional(0, "no further words");
+    a.expectPositional(0, "καμία άλλη λέξη");
     const StudyArgs s = studyArgs(a, ctx);
     const std::string format = a.required("format");
     if (format != "json" && format != "csv" && format != "xlsx") {
-        throw UsageError("--format is json, csv or xlsx");
+        throw UsageError("το --format είναι json, csv ή xlsx");
     }
     const auto file = a.option("o");
     if (format == "xlsx" && !file) {
-        throw UsageError("--format xlsx writes a file: give -o FILE");
+        throw UsageError("το --format xlsx γράφει αρχείο: δώστε -o ΑΡΧΕΙΟ");
     }
     if (format == "json" && a.flag("no-compute")) {
-        throw UsageError("--no-compute is for csv and xlsx: json is the study as it stands");
+        throw UsageError("το --no-compute είναι για csv και xlsx: το json είναι η μελέτη όπως είναι");
     }
     if (file) {
         requireTargetDirectory(*file);
@@ -407,7 +410,7 @@ void cmdExport(const Arguments& a, Context& ctx) {
     }
     if (format == "xlsx") {
         writeTableWorkbook(study.data(), *file);
-        ctx.out << "Wrote the table of " << s.study << " to " << *file << "\n";
+        ctx.out << "Ο πίνακας της μελέτης «" << s.study << "» γράφτηκε στο " << *file << "\n";
         return;
     }
     const auto write = [&](std::ostream& out) {
@@ -420,12 +423,12 @@ void cmdExport(const Arguments& a, Context& ctx) {
     if (file) {
         std::ofstream out(*file, std::ios::binary | std::ios::trunc);
         if (!out) {
-            throw IoError("Cannot create the file " + *file + ".");
+            throw IoError("Το αρχείο " + *file + " δεν μπορεί να δημιουργηθεί.");
         }
         write(out);
         out.close();
         if (!out) {
-            throw IoError("Cannot write the file " + *file + ".");
+            throw IoError("Το αρχείο " + *file + " δεν μπορεί να γραφτεί.");
         }
     } else {
         write(ctx.out);
@@ -433,21 +436,21 @@ void cmdExport(const Arguments& a, Context& ctx) {
 }
 
 void cmdLoad(const Arguments& a, Context& ctx) {
-    a.expectPositional(1, "the exchange file to load");
+    a.expectPositional(1, "το αρχείο ανταλλαγής που θα φορτωθεί");
     const StudyArgs s = studyArgs(a, ctx);
     const std::string file = a.positional()[0];
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        throw IoError("Cannot read the file " + file + ".");
+        throw IoError("Το αρχείο " + file + " δεν μπορεί να διαβαστεί.");
     }
     WorkingStudy study(s, WorkingStudy::Need::MayBeNew, ctx.err);
     loadStudyJson(study.data(), in);
     study.done();
-    ctx.out << "Loaded " << file << " into " << s.study << ".\n";
+    ctx.out << "Το " << file << " φορτώθηκε στη μελέτη «" << s.study << "».\n";
 }
 
 void cmdSaveAs(const Arguments& a, Context& ctx) {
-    a.expectPositional(0, "no further words");
+    a.expectPositional(0, "καμία άλλη λέξη");
     const StudyArgs source = studyArgs(a, ctx);
     StudyArgs target = source;
     target.studiesDir = a.required("to-dir");
@@ -458,59 +461,62 @@ void cmdSaveAs(const Arguments& a, Context& ctx) {
     StudySession session(prompter);
     session.openMasters(source.dataDir);
     session.data().SaveStudyAs(source.studiesDir, source.study, target.studiesDir, target.study);
-    ctx.out << "Saved " << source.study << " as " << target.study << " in "
+    ctx.out << "Η μελέτη «" << source.study << "» αποθηκεύτηκε ως «" << target.study << "» στον κατάλογο "
             << target.studiesDir.string() << ".\n";
 }
 
 void cmdDelete(const Arguments& a, Context& ctx) {
-    a.expectPositional(0, "no further words");
+    a.expectPositional(0, "καμία άλλη λέξη");
     const StudyArgs s = studyArgs(a, ctx);
     requireStudy(s);
     MessagePrompter prompter;
     StudySession session(prompter);
     session.remove(s.studiesDir, s.study);
-    ctx.out << "Deleted " << s.study << " from " << s.studiesDir.string() << ".\n";
+    ctx.out << "Η μελέτη «" << s.study << "» διαγράφηκε από τον κατάλογο " << s.studiesDir.string()
+            << ".\n";
 }
 
 void cmdInitParams(const Arguments& a, Context& ctx) {
-    a.expectPositional(0, "no further words");
+    a.expectPositional(0, "καμία άλλη λέξη");
     const StudyArgs s = studyArgs(a, ctx);
     WorkingStudy study(s, WorkingStudy::Need::Existing, ctx.err);
     if (!study.data().FloorTo.isOpen()) {
-        throw IoError("The data directory " + s.dataDir.string() + " does not exist.");
+        throw IoError("Ο κατάλογος βασικών πινάκων " + s.dataDir.string() + " δεν υπάρχει.");
     }
     study.session().initParameters();
-    ctx.out << "Parameters of " << s.study << " initialised from " << s.dataDir.string() << ".\n";
+    ctx.out << "Οι παράμετροι της μελέτης «" << s.study << "» αρχικοποιήθηκαν από τον κατάλογο "
+            << s.dataDir.string() << ".\n";
 }
 
 // The sibling's table lies in the studies directory unless --from names another.
 void cmdImportBerok(const Arguments& a, Context& ctx) {
-    a.expectPositional(0, "no further words");
+    a.expectPositional(0, "καμία άλλη λέξη");
     const StudyArgs s = studyArgs(a, ctx);
     const std::filesystem::path from = a.option("from").value_or(s.studiesDir.string());
     WorkingStudy study(s, WorkingStudy::Need::Existing, ctx.err);
     study.session().openSiblingTable(from);
     study.run([&] { study.session().importSpaces(); });
-    ctx.out << "Imported " << study.data().DravinT.recordCount() << " spaces from "
-            << study.session().berok().BerokT.filePath().string() << " into " << s.study << ".\n";
+    ctx.out << "Εισήχθησαν " << study.data().DravinT.recordCount() << " χώροι από το "
+            << study.session().berok().BerokT.filePath().string() << " στη μελέτη «" << s.study
+            << "».\n";
 }
 
 // Converts the tables of the older program: those of a study, or the master tables of a
 // data directory, or both; prints what was converted and where the originals are.
 void cmdConvertParadox(const Arguments& a, Context& ctx) {
-    a.expectPositional(0, "no further words");
+    a.expectPositional(0, "καμία άλλη λέξη");
     const bool studyPart = a.option("study") || a.option("studies-dir");
     const auto dataDir = a.option("data-dir");
     if (!studyPart && !dataDir) {
-        throw UsageError("convert-paradox needs --study (and --studies-dir), or --data-dir");
+        throw UsageError("το convert-paradox θέλει --study (και --studies-dir) ή --data-dir");
     }
     std::vector<std::pair<std::string, ParadoxConversion>> conversions;
     if (dataDir) {
         std::error_code ec;
         if (!std::filesystem::is_directory(*dataDir, ec)) {
-            throw IoError("The data directory " + *dataDir + " does not exist.");
+            throw IoError("Ο κατάλογος βασικών πινάκων " + *dataDir + " δεν υπάρχει.");
         }
-        conversions.emplace_back("the master tables in " + *dataDir,
+        conversions.emplace_back("τους βασικούς πίνακες στον κατάλογο " + *dataDir,
                                  ParadoxConversion::forMasters(*dataDir));
     }
     if (studyPart) {
@@ -518,14 +524,14 @@ void cmdConvertParadox(const Arguments& a, Context& ctx) {
         const std::filesystem::path studiesDir = studiesDirectory(a, ctx);
         requireDirectory(studiesDir);
         if (!studyExists(studiesDir, study)) {
-            throw IoError("There is no study " + study + " in " + studiesDir.string() + ".");
+            throw IoError("Δεν υπάρχει μελέτη «" + study + "» στον κατάλογο " + studiesDir.string() + ".");
         }
-        conversions.emplace_back("the study " + study,
+        conversions.emplace_back("τη μελέτη «" + study + "»",
                                  ParadoxConversion::forStudy(studiesDir, study));
     }
     for (auto& [what, conversion] : conversions) {
         if (!conversion.needed()) {
-            ctx.out << "No tables of the older program in " << what << ".\n";
+            ctx.out << "Δεν υπάρχουν πίνακες του παλαιότερου προγράμματος για " << what << ".\n";
             continue;
         }
         ctx.out << conversion.run().text();

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
             std::cout << dravin::cli::commandHelp(argv[2]);
             return 0;
         }
-        std::cerr << "dravin-cli: help takes one command (dravin-cli --help lists them)\n";
+        std::cerr << "dravin-cli: το help θέλει μία εντολή (το dravin-cli --help τις απαριθμεί)\n";
         return 2;
     }
     dravin::cli::Context ctx{dravin::programDirectory(argv[0]), std::cout, std::cerr};
@@ -35,18 +35,18 @@ int main(int argc, char** argv) {
         dravin::cli::runCommand(command, std::vector<std::string>(argv + 2, argv + argc), ctx);
         std::cout.flush();
         if (!std::cout) {
-            std::cerr << "dravin-cli: the output could not be written.\n";
+            std::cerr << "dravin-cli: η έξοδος δεν μπόρεσε να γραφτεί.\n";
             return 1;
         }
     } catch (const dravin::cli::UsageError& e) {
         // One line, as for every failure; the usage is one --help away.
         std::cerr << "dravin-cli: " << e.what()
                   << (dravin::cli::isCommand(command)
-                          ? " (dravin-cli " + command + " --help explains the command)\n"
-                          : std::string(" (dravin-cli --help lists the commands)\n"));
+                          ? " (το dravin-cli " + command + " --help εξηγεί την εντολή)\n"
+                          : std::string(" (το dravin-cli --help απαριθμεί τις εντολές)\n"));
         return 2;
     } catch (const dravin::AbortError&) {
-        std::cerr << "dravin-cli: the operation was cancelled.\n";
+        std::cerr << "dravin-cli: η εργασία ακυρώθηκε.\n";
         return 1;
     } catch (const std::exception& e) {
         dravin::log::write("dravin-cli " + command, e.what());

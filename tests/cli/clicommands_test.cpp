@@ -269,7 +269,7 @@ TEST_F(CliTest, ReportComputesANeverComputedStudyAndWritesItsTable) {
     const Result r = runOk(with(
         {"report"},
         with(study("A"), {"--variant", "1", "--pdf", pdf.string(), "--font", "Liberation Sans"})));
-    EXPECT_EQ(r.out.rfind("Wrote ", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind("Γράφτηκαν ", 0), 0u) << r.out;
     EXPECT_NE(exportJson("A").find("\"IDXoros\": 991"), std::string::npos);
 
     const std::string info = commandOutput("pdfinfo '" + pdf.string() + "'");
@@ -285,7 +285,7 @@ TEST_F(CliTest, ExportXlsxComputesANeverComputedStudyAndWritesTheWorkbook) {
     const fs::path book = mTemp / "table.xlsx";
     const Result r =
         runOk(with({"export"}, with(study("A"), {"--format", "xlsx", "-o", book.string()})));
-    EXPECT_EQ(r.out, "Wrote the table of A to " + book.string() + "\n");
+    EXPECT_EQ(r.out, "Ο πίνακας της μελέτης «A» γράφτηκε στο " + book.string() + "\n");
     EXPECT_EQ(test::readFile(book).substr(0, 2), "PK");
     EXPECT_NE(exportJson("A").find("\"IDXoros\": 991"), std::string::npos);
 }
@@ -313,10 +313,11 @@ TEST_F(CliTest, ReportSaysWhichFontItPrintsInWhenTheNamedOneIsMissing) {
     EXPECT_NE(missing.err.find("NoSuchFont"), std::string::npos) << missing.err;
     const std::string fonts = commandOutput("pdffonts '" + pdf.string() + "'");
     // The family named is the one in the document.
-    const auto in = missing.err.find(" printed in ");
+    const std::string printedIn = " τυπώνεται με ";
+    const auto in = missing.err.find(printedIn);
     ASSERT_NE(in, std::string::npos) << missing.err;
-    std::string family = missing.err.substr(in + 12);
-    family = family.substr(0, family.find(" instead"));
+    std::string family = missing.err.substr(in + printedIn.size());
+    family = family.substr(0, family.find(".\n"));
     family.erase(std::remove(family.begin(), family.end(), ' '), family.end());
     EXPECT_NE(fonts.find(family), std::string::npos) << family << "\n" << fonts;
 
@@ -366,7 +367,7 @@ TEST_F(CliTest, ConvertParadoxThenExportGivesEveryValue) {
     EXPECT_EQ(exportJson("OLD"), exportJson("SAME"));
 
     const Result again = runOk(with({"convert-paradox"}, study("OLD")));
-    EXPECT_NE(again.out.find("No tables of the older program"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("Δεν υπάρχουν πίνακες του παλαιότερου προγράμματος"), std::string::npos) << again.out;
 }
 
 TEST_F(CliTest, ConvertParadoxRefusesADamagedStudyWhole) {

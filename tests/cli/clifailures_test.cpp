@@ -168,11 +168,13 @@ TEST_F(CliTest, OutputThatCannotBeWrittenIsAFailure) {
 TEST_F(CliTest, RepeatFloorNamesTheFloorTheStudyLacks) {
     runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
     EXPECT_EQ(run(with({"repeat-floor"}, with(study("A"), {"1", "99"}))).err,
-              "dravin-cli: The study A has no floor 99 to repeat onto; nothing was copied.\n");
+              "dravin-cli: Η μελέτη «A» δεν έχει όροφο 99 για να δεχτεί την επανάληψη· δεν "
+              "αντιγράφηκε τίποτα.\n");
     EXPECT_EQ(run(with({"repeat-floor"}, with(study("A"), {"-77", "2"}))).err,
-              "dravin-cli: The study A has no floor -77 to repeat from; nothing was copied.\n");
+              "dravin-cli: Η μελέτη «A» δεν έχει όροφο -77 για να επαναληφθεί· δεν αντιγράφηκε "
+              "τίποτα.\n");
     const Result r = runOk(with({"repeat-floor"}, with(study("A"), {"1", "30"})));
-    EXPECT_NE(r.out.find("onto floor 30"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("στον όροφο 30"), std::string::npos) << r.out;
 }
 
 // A study name reaches no file outside the studies folder: a study there stays whole.

@@ -125,7 +125,7 @@ TEST_P(CliStaleOutputTest, WithoutComputingSaysSoAndLeavesTheStudyAsItStands) {
 
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(isOneMessageLine(r.err)) << r.err;
-    EXPECT_NE(r.err.find("not computed"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("δεν υπολογίστηκαν"), std::string::npos) << r.err;
     EXPECT_EQ(exportJson("A"), before);
 }
 
