@@ -76,8 +76,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* popup = static_cast<QAbstractItemView*>(watched);
-        if (event->type() != QEvent::KeyPress || popup->currentIndex().isValid()) {
+        // Asked of the type only for a key: the popup's last events come while it is being
+        // destroyed, when it is no item view any more.
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        auto* popup = qobject_cast<QAbstractItemView*>(watched);
+        if (!popup || popup->currentIndex().isValid()) {
             return false;
         }
         const auto* key = static_cast<QKeyEvent*>(event);
