@@ -177,11 +177,13 @@ void Run::setUp(TDravinMain& main) {
     StudySession& session = main.session();
     // The study the settings remember is opened, never made anew: a study that is not
     // there is not the one the user worked on. Only the first run's scratch study is made.
+    // A remembered or given name that is no file-name stem opens and writes nothing, anywhere.
+    const auto badName = studyNameFormProblem(main.StudyName.toStdString());
     const bool studyMissing =
-        !mArgs.embedded && isDirectory(main.StudiesDir) &&
+        !badName && !mArgs.embedded && isDirectory(main.StudiesDir) &&
         !(main.StudiesDir == under(kFirstStudiesFolderName) && main.StudyName == "SCRATCH") &&
         !studyExists(path(main.StudiesDir), main.StudyName.toStdString());
-    if (isDirectory(main.StudiesDir) && !studyMissing) {
+    if (!badName && isDirectory(main.StudiesDir) && !studyMissing) {
         main.WriteStudyMarker();
     }
     if (!session.openMasters(path(main.DataDir))) {
@@ -191,7 +193,10 @@ void Run::setUp(TDravinMain& main) {
                                 ", οπότε οι νέες μελέτες ξεκινούν χωρίς ορόφους και είδη χώρων.")
                                    .toStdString());
     }
-    if (studyMissing) {
+    if (badName) {
+        main.prompter().inform(*badName);
+        main.setEmbeddedMenus(false);
+    } else if (studyMissing) {
         main.prompter().inform(("Η μελέτη " + main.StudyName + " δεν βρέθηκε στον κατάλογο " +
                                 main.StudiesDir +
                                 "· ανοίξτε ή δημιουργήστε μια μελέτη από το μενού «Αρχεία».")

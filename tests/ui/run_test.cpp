@@ -108,6 +108,31 @@ TEST_F(RunTest, ARememberedStudyThatIsGoneIsNotMadeAnew) {
     EXPECT_EQ(IniReadString(mProgramDir / "DRAVIN.INI", "DIR", "NAME", "?"), other.string());
 }
 
+// A name from the settings or the host that would reach outside the studies folder opens,
+// makes and writes nothing, there or beside it; the run says why in one sentence.
+TEST_F(RunTest, AStudyNameThatLeavesTheFolderIsRefusedAtTheStart) {
+    const fs::path inner = mTemp / "ΑΛΛΟΣ" / "ΜΕΣΑ";
+    fs::create_directories(inner);
+    writeFile(mTemp / "ΑΛΛΟΣ" / "X.DVT", "not a marker of ours");
+    const std::string refusal =
+        "Το όνομα μελέτης «../X» έχει τον χαρακτήρα «/», που δεν επιτρέπεται σε όνομα "
+        "αρχείου· διαλέξτε άλλο όνομα.";
+    writeSettings(inner, "../X");
+    TDravinMain& standaloneMain = start(standalone());
+    EXPECT_EQ(mPrompter.messages, std::vector<std::string>{refusal});
+    EXPECT_FALSE(standaloneMain.data().DravinT.isOpen());
+
+    mPrompter.messages.clear();
+    TDravinMain& hosted = start(embedded(qs(inner), "../X"));
+    EXPECT_EQ(mPrompter.messages, std::vector<std::string>{refusal});
+    EXPECT_FALSE(hosted.data().DravinT.isOpen());
+    EXPECT_TRUE(hosted.action("NewFile")->isEnabled());
+
+    EXPECT_TRUE(fs::is_empty(inner));
+    EXPECT_EQ(readFile(mTemp / "ΑΛΛΟΣ" / "X.DVT"), "not a marker of ours");
+    EXPECT_EQ(std::distance(fs::directory_iterator(mTemp / "ΑΛΛΟΣ"), fs::directory_iterator()), 2);
+}
+
 // The first run's scratch study in the default folder is the one study made unasked.
 TEST_F(RunTest, TheScratchStudyIsMadeInTheDefaultFolderOnly) {
     writeSettings(mStudiesDir, "SCRATCH");
