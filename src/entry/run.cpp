@@ -206,11 +206,13 @@ void Run::setUp(TDravinMain& main) {
         try {
             try {
                 session.convertOlderStudy(path(main.StudiesDir), main.StudyName.toStdString());
-            } catch (const Error& e) {
-                main.prompter().error(e.what());  // the start absorbs what follows
+                session.open(path(main.StudiesDir), main.StudyName.toStdString());
+            } catch (const std::exception& e) {
+                // Said as a command's failure is: the window stands on no study, its files
+                // as they were.
+                main.prompter().error(e.what());
                 throw;
             }
-            session.open(path(main.StudiesDir), main.StudyName.toStdString());
             if (mArgs.embedded) {
                 session.openSiblingTable(path(main.StudiesDir));
             }

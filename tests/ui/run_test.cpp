@@ -354,8 +354,15 @@ TEST_P(MenuStateTest, FileCommandsOrImport) {
     }
     EXPECT_EQ(main.action("DataFromBerok97")->isEnabled(), !c.fileCommands);
     EXPECT_EQ(main.data().DravinT.isOpen(), !c.brokenStudy);
-    // A study that fails to open at the start is not reported by the run.
-    EXPECT_TRUE(mPrompter.messages.empty());
+    // A study that fails to open at the start is said in one sentence, its files untouched.
+    if (c.brokenStudy) {
+        ASSERT_EQ(mPrompter.messages.size(), 1u);
+        EXPECT_NE(mPrompter.messages[0].find("SCRATCHFloor_DRAVIN.DB"), std::string::npos)
+            << mPrompter.messages[0];
+        EXPECT_EQ(readFile(mStudiesDir / "SCRATCHFloor_DRAVIN.DB"), "not a table at all");
+    } else {
+        EXPECT_TRUE(mPrompter.messages.empty());
+    }
     EXPECT_TRUE(main.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(main.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 }
