@@ -139,26 +139,19 @@ void searchByWords(QComboBox* combo) {
 }
 
 // The list's row the field's text stands for: the current name, else the best name the
-// words typed find; -1 for none, and for a field left empty.
+// words typed find, first in the search's order; -1 for none, and for a field left empty.
 int chosenRow(const QComboBox* combo) {
     const QString typed = combo->currentText();
     if (combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == typed) {
         return combo->currentIndex();
     }
-    if (typed.trimmed().isEmpty()) {
+    auto* search = dynamic_cast<WordSearchModel*>(
+        combo->findChild<QSortFilterProxyModel*>(QString(), Qt::FindDirectChildrenOnly));
+    if (typed.trimmed().isEmpty() || !search) {
         return -1;
     }
-    const auto words = searchWords(typed);
-    int best = -1;
-    int bestRank = 0;
-    for (int row = 0; row < combo->count(); ++row) {
-        const auto rank = rankOf(words, combo->itemText(row));
-        if (rank && (best < 0 || *rank < bestRank)) {
-            best = row;
-            bestRank = *rank;
-        }
-    }
-    return best;
+    search->search(typed);
+    return search->rowCount() > 0 ? search->mapToSource(search->index(0, 0)).row() : -1;
 }
 
 }  // namespace
