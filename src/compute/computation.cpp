@@ -1,5 +1,8 @@
 #include "compute/computation.h"
 
+#include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/errors.h"
@@ -178,9 +181,8 @@ void Computation::SumClearAreas() {
              floor < ComputeAccumulators::kLowestFloor) ||
             (common && (floor < ComputeAccumulators::kLowestFloor ||
                         floor > ComputeAccumulators::kHighestFloor))) {
-            throw RangeError("Ο χώρος " + std::to_string(floor) + "/" + std::to_string(kind) + "/" +
-                             f.NumberXoros.asString() +
-                             " βρίσκεται σε όροφο έξω από τα όρια -100 έως 100.");
+            throw RangeError("Ο όροφος " + std::to_string(floor) +
+                             " είναι έξω από τα όρια -100 έως 100.");
         }
         if (floor <= ComputeAccumulators::kHighestFloor && kind <= 900) {
             auto& sums = mAcc.floor(floor);
@@ -188,6 +190,14 @@ void Computation::SumClearAreas() {
             accumulate(sums.clearVolume, volume);
             accumulate(mAcc.totalClearArea, area);
             accumulate(mAcc.totalClearVolume, volume);
+            // Named at the space that overflows, not at a total row written later.
+            for (const auto& [total, field] : {std::pair{mAcc.totalClearArea, "AreaClear"},
+                                               std::pair{mAcc.totalClearVolume, "VolumeClear"}}) {
+                if (!std::isfinite(total)) {
+                    throw RangeError(std::string("Το άθροισμα του πεδίου ") + field +
+                                     " ξεπερνά κάθε αριθμό που κρατά ένα πεδίο.");
+                }
+            }
             if (kind < 200) {
                 const LD fcoef2 = f.FCoef2.asFloat();
                 const LD xcoef3 = f.XCoef3.asFloat();
@@ -377,6 +387,19 @@ namespace dravin {
 
 namespace {
 
+// A value a pass could not write, with the record it stood on: "… (χώρος 1/10/2)· …".
+std::string stoppedAt(SpaceFields& f, std::string_view refusal) {
+    if (refusal.ends_with('.')) {
+        refusal.remove_suffix(1);
+    }
+    std::string where = f.IDfloor.asString() + "/" + f.IDXoros.asString();
+    if (const std::string number = f.NumberXoros.asString(); !number.empty()) {
+        where += "/" + number;
+    }
+    return std::string(refusal) + " (χώρος " + where +
+           ")· ο υπολογισμός σταμάτησε και η μελέτη έμεινε όπως ήταν.";
+}
+
 // The passes with the display suspended and the writes grouped, committed at the end.
 void computeSuspended(TDravinDataT& data) {
     Table& spaces = data.DravinT;
@@ -417,14 +440,22 @@ void computeSuspended(TDravinDataT& data) {
         }
     } returnToStart{spaces, startKey, onRecord, spaces.bookmark()};
 
+    // A computation that fails leaves every space as it was; the pending edit posted
+    // above stays posted.
+    TableSavepoint allOrNothing(spaces);
     Computation c(data);
-    c.ClearComputedFields();
-    c.ReapplyCoefficients();
-    c.SumClearAreas();
-    c.ComputeCommonShares();
-    c.ComputeGrossAndWeights();
-    c.NormalizeShares();
-    c.WriteTotalRows();
+    try {
+        c.ClearComputedFields();
+        c.ReapplyCoefficients();
+        c.SumClearAreas();
+        c.ComputeCommonShares();
+        c.ComputeGrossAndWeights();
+        c.NormalizeShares();
+        c.WriteTotalRows();
+    } catch (const RangeError& e) {
+        throw RangeError(stoppedAt(f, e.what()));
+    }
+    allOrNothing.commit();
     change.commit();
 }
 

@@ -249,6 +249,25 @@ void Table::reloaded() {
     }
 }
 
+void Table::returnToSavepoint() {
+    Operation operation(*this);
+    cancel();
+    beginReset();
+    std::optional<std::vector<StoredRecord>> left;
+    try {
+        left = mStore.rollbackToSavepoint();
+    } catch (...) {
+        endReset();
+        throw;
+    }
+    if (left) {
+        tellWrites(*left);
+    }
+    mCursor = std::min(mCursor, std::max(0, recordCount() - 1));
+    mEof = mBof = isEmpty();
+    endReset();
+}
+
 // ---------------------------------------------------------------- Table: navigation
 
 bool Table::findKey(const std::vector<Value>& leadingKey) {

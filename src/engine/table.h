@@ -182,6 +182,7 @@ public:
 private:
     friend class Field;
     friend class TableWriteGroup;
+    friend class TableSavepoint;
 
     // What changed during an operation, told to the observers at its end.
     struct Change {
@@ -202,6 +203,8 @@ private:
     // The memory was brought back to what the file holds: the edit state follows.
     void aboutToReload();
     void reloaded();
+    // Drops an edit under way and takes the records back to the store's mark.
+    void returnToSavepoint();
     // Tells the write listener how the records differ from `before`, matched by row id.
     void tellWrites(const std::vector<StoredRecord>& before);
     void notify(const std::function<void(TableObserver*)>& fn);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "base/errors.h"
 #include "base/log.h"
@@ -618,6 +619,9 @@ void TableStore::reload() {
     if (aboutToReload) {
         aboutToReload();
     }
+    if (!mFile->inTransaction()) {
+        mSavepoint.reset();  // it went with the transaction
+    }
     mDirty.clear();
     mDeleted.clear();
     loadRecords();
@@ -679,6 +683,51 @@ void TableStore::commitPending() {
 }
 
 // ---------------------------------------------------------------- write groups
+
+namespace {
+constexpr const char* kSavepoint = "all_or_nothing";
+}
+
+void TableStore::markSavepoint() {
+    requireWritable();
+    if (!grouping() || mSavepoint) {
+        throw std::logic_error("A savepoint needs a write group and does not nest.");
+    }
+    beginWrite();
+    flushPending();
+    mFile->exec(std::string("SAVEPOINT ") + kSavepoint);
+    mSavepoint = mRecords;
+}
+
+void TableStore::releaseSavepoint() {
+    if (!mSavepoint) {
+        return;
+    }
+    mSavepoint.reset();
+    if (mFile->inTransaction()) {
+        mFile->exec(std::string("RELEASE ") + kSavepoint);
+    }
+}
+
+std::optional<std::vector<StoredRecord>> TableStore::rollbackToSavepoint() {
+    auto marked = std::exchange(mSavepoint, std::nullopt);
+    if (!marked || !mFile || !mFile->inTransaction()) {
+        return std::nullopt;
+    }
+    // Every post grouped since the mark is dropped: those before it were written with it.
+    mDirty.clear();
+    mDeleted.clear();
+    try {
+        mFile->exec(std::string("ROLLBACK TO ") + kSavepoint);
+        mFile->exec(std::string("RELEASE ") + kSavepoint);
+    } catch (const EngineError&) {
+        reload();
+        throw;
+    }
+    std::swap(mRecords, *marked);
+    markChanged();
+    return marked;
+}
 
 void TableStore::commitGroup() {
     if (mGroupDepth == 0) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -102,6 +103,16 @@ public:
     void endGroup() noexcept;
     bool grouping() const noexcept { return mGroupDepth > 0; }
 
+    // --- A mark to go back to (not nested), inside a write group. The grouped posts are
+    // written first, then the file and the records are marked.
+    void markSavepoint();
+    // Keeps what was written since the mark.
+    void releaseSavepoint();
+    // The file and the records go back to the mark; returns the records as they stood
+    // before. Nothing when there is no mark, or when a failure ended the transaction, whose
+    // reload already made the records follow the file.
+    std::optional<std::vector<StoredRecord>> rollbackToSavepoint();
+
     // Told around a reload of the records from the file after a refused transaction.
     std::function<void()> aboutToReload;
     std::function<void()> reloaded;
@@ -141,6 +152,8 @@ private:
     // Posts grouped in a write group: row id → not yet in the file.
     std::unordered_map<std::int64_t, bool> mDirty;
     std::vector<std::int64_t> mDeleted;
+    // The records at the mark, while one is set.
+    std::optional<std::vector<StoredRecord>> mSavepoint;
 
     std::uint64_t mVersion = 0;
     mutable std::uint64_t mLocateVersion = ~std::uint64_t(0);

@@ -1,5 +1,6 @@
 #include "engine/tablewritegroup.h"
 
+#include "base/log.h"
 #include "engine/table.h"
 
 namespace dravin {
@@ -20,6 +21,32 @@ void TableWriteGroup::commit() {
     }
     mEnded = true;
     mTable.mStore.commitGroup();
+}
+
+TableSavepoint::TableSavepoint(Table& table) : mTable(table), mGroup(table) {
+    mTable.requireOpen("αλλαγή του");
+    mTable.mStore.markSavepoint();
+}
+
+TableSavepoint::~TableSavepoint() noexcept {
+    if (mEnded) {
+        return;
+    }
+    try {
+        mTable.returnToSavepoint();
+    } catch (...) {
+        // The error on its way is the one to report; the memory follows the file.
+        log::dropped("tablewritegroup", __func__);
+    }
+}
+
+void TableSavepoint::commit() {
+    if (mEnded) {
+        return;
+    }
+    mEnded = true;
+    mTable.mStore.releaseSavepoint();
+    mGroup.commit();
 }
 
 }  // namespace dravin

@@ -24,4 +24,26 @@ private:
     bool mEnded = false;
 };
 
+// Makes a table's writes over a scope all or nothing. It joins (or opens) a write group and
+// marks the file and the records as they stand, posts grouped before it written first.
+// commit() keeps what was written since, grouped as before. Left without commit() (an error
+// on its way), an edit under way is dropped and the file and the records go back to the
+// mark; the write listener hears the records put back, so what was told nets out. Posts
+// made before the mark are kept. Not nested.
+class TableSavepoint {
+public:
+    // Refuses as a write would (read-only, held by another program).
+    explicit TableSavepoint(Table& table);
+    ~TableSavepoint() noexcept;
+    TableSavepoint(const TableSavepoint&) = delete;
+    TableSavepoint& operator=(const TableSavepoint&) = delete;
+
+    void commit();
+
+private:
+    Table& mTable;
+    TableWriteGroup mGroup;
+    bool mEnded = false;
+};
+
 }  // namespace dravin

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -208,6 +209,43 @@ TEST_F(CliTest, ATableMadeAgainIsTold) {
               "έλειπε και ξαναφτιάχτηκε στην αρχική του μορφή.\n");
     EXPECT_TRUE(Json::parse(first.out)["owners"].empty());
     EXPECT_EQ(runOk(with(with({"export"}, study("A")), {"--format", "json"})).err, "");
+}
+
+// Two areas whose sum no number holds, as an older file may bring: the computation, and an
+// export that computes first, stop at the second space and leave every file as it was.
+TEST_F(CliTest, AComputationThatStopsPartWayChangesNoByte) {
+    runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
+    runOk(with({"compute"}, study("A")));
+    {
+        Table spaces("DravinT", dravinTableDef());
+        spaces.setDirectory(mStudies);
+        spaces.setTableName(studyTableName("A", "Dravin"));
+        spaces.open();
+        for (const int number : {1, 2}) {
+            ASSERT_TRUE(spaces.findKey({Value::integer(1), Value::integer(10),
+                                        Value::integer(number)}));
+            spaces.edit();
+            spaces.field("AreaClear").setFloat(1e308);
+            spaces.post();
+        }
+    }
+    std::map<fs::path, std::string> files;
+    for (const auto& entry : fs::directory_iterator(mStudies)) {
+        files[entry.path()] = test::readFile(entry.path());
+    }
+    for (const auto& command : {with({"compute"}, study("A")),
+                                with(with({"export"}, study("A")), {"--format", "csv"})}) {
+        const Result r = run(command);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_EQ(r.err,
+                  "dravin-cli: Το άθροισμα του πεδίου AreaClear ξεπερνά κάθε αριθμό που κρατά ένα "
+                  "πεδίο (χώρος 1/10/2)· ο υπολογισμός σταμάτησε και η μελέτη έμεινε όπως ήταν.\n");
+        std::map<fs::path, std::string> after;
+        for (const auto& entry : fs::directory_iterator(mStudies)) {
+            after[entry.path()] = test::readFile(entry.path());
+        }
+        EXPECT_TRUE(after == files) << command[0];
+    }
 }
 
 TEST_F(CliTest, NoCommandIsAUsageError) {

@@ -1,6 +1,7 @@
 // One computation as a command: where the residues go, what a failure leaves, the
 // pending edit, and random studies.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <map>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -163,7 +165,9 @@ TEST_P(FailingStudyTest, RangeErrorKeepsDataChangedAndCleansUp) {
     d.field("AreaClear").setFloat(bad.area);
     d.post();
     go({1, 10, 1});
+    const std::string before = table();
     EXPECT_THROW(compute(), RangeError);
+    EXPECT_EQ(table(), before);
     EXPECT_TRUE(mData.DataChanged);
     EXPECT_EQ(currentKey(), (SpaceKey{1, 10, 1}));
     EXPECT_EQ(d.state(), TableState::Browse);
@@ -182,6 +186,47 @@ INSTANTIATE_TEST_SUITE_P(Spaces, FailingStudyTest,
                              return (f < 0 ? "FloorMinus" : "Floor") + std::to_string(std::abs(f)) +
                                     "Kind" + std::to_string(info.param.kind);
                          });
+
+// Areas whose sum no number holds stop the computation part-way: every space stays as it
+// was, the edit pending at the start stays posted, and the refusal names the record.
+TEST_F(ComputationTest, AComputationStoppedPartWayLeavesTheStudyAsItWas) {
+    makeStudy(test::plainFloors(), test::plainKinds(),
+              {{1, 10, 1, 100}, {1, 10, 2, 100}, {1, 213, 1, 10}});
+    compute();
+    Table& d = mData.DravinT;
+    go({1, 10, 1});
+    d.edit();
+    d.field("AreaClear").setFloat(1e308);
+    d.post();
+    go({1, 10, 2});
+    d.edit();
+    d.field("AreaClear").setFloat(1e308);  // pending
+    // Every record but the one edited, as the last computation left it.
+    const auto others = [&] {
+        std::vector<std::string> lines;
+        std::istringstream in(table());
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        lines.erase(lines.begin() + rowOf({1, 10, 2}));
+        return lines;
+    };
+    const auto computed = others();
+    try {
+        compute();
+        FAIL() << "computed " << table();
+    } catch (const RangeError& e) {
+        EXPECT_THAT(e.what(), ::testing::StartsWith("Το άθροισμα του πεδίου AreaClear ξεπερνά "
+                                                    "κάθε αριθμό που κρατά ένα πεδίο (χώρος 1/10/2)"));
+        EXPECT_THAT(e.what(), ::testing::EndsWith(
+                                  ")· ο υπολογισμός σταμάτησε και η μελέτη έμεινε όπως ήταν."));
+    }
+    EXPECT_EQ(others(), computed);
+    EXPECT_EQ(d.state(), TableState::Browse);
+    EXPECT_DOUBLE_EQ(number({1, 10, 2}, "AreaClear"), 1e308);
+    EXPECT_EQ(currentKey(), (SpaceKey{1, 10, 2}));
+    EXPECT_TRUE(mData.DataChanged);
+}
 
 TEST_F(ComputationTest, SpacesOutsideTheComputedFloorsAreNoError) {
     makeStudy(test::plainFloors(), test::plainKinds(),

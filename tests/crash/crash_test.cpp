@@ -71,7 +71,7 @@ constexpr int kDefaultKills = 500;
 #else
 constexpr int kDefaultKills = 500;
 #endif
-constexpr int kOperations = 5;
+constexpr int kOperations = 6;
 constexpr int kPostCount = 2000;
 constexpr int kTimingEvery = 10;       // kills between two uninterrupted runs
 constexpr double kStartUpShare = 0.1;  // kills timed from main, over the start-up
@@ -489,6 +489,44 @@ TEST_F(CrashTest, ComputeAll) {
             }
             EXPECT_EQ(difference(computed, s.computed()), "");
             return outcome;
+        });
+}
+
+// A computation that stops part-way, at the end of its writes, changes no byte of the
+// study whether it is killed or refuses to the end.
+TEST_F(CrashTest, RefusedComputation) {
+    {
+        Session s(mBase, kStudy);
+        Table& spaces = s.data.DravinT;
+        spaces.last();
+        for (int i = 0; i < 2; ++i, spaces.prior()) {
+            spaces.edit();
+            spaces.field("Height").clear();  // else the volume rule refuses the area
+            spaces.field("AreaClear").setFloat(1e308);  // their sum is no number
+            spaces.post();
+        }
+    }
+    const std::string untouched = exportedStudy(copyOfBase("ref"), kStudy);
+    const auto tableBytes = [](const Layout& l) {
+        std::map<std::string, std::string> bytes;
+        for (const auto& entry : fs::directory_iterator(l.studies)) {
+            if (entry.path().extension() == ".DB") {
+                bytes[entry.path().filename().string()] = test::readFile(entry.path());
+            }
+        }
+        return bytes;
+    };
+    const auto baseBytes = tableBytes(mBase);
+    killRepeatedly(
+        "RefusedComputation", [&](const Layout& l) { return studyArgs("refused-compute", l); },
+        [&](const Layout& l, const WorkerRun&) -> std::string {
+            EXPECT_TRUE(tableBytes(l) == baseBytes);
+            EXPECT_EQ(unopenableTable(l, kStudy), "");
+            Session s(l, kStudy);
+            EXPECT_EQ(difference(untouched, s.exported()), "");
+            EXPECT_THROW(s.computed(), RangeError);
+            EXPECT_EQ(difference(untouched, s.exported()), "");
+            return "untouched";
         });
 }
 

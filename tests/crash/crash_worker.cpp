@@ -3,6 +3,7 @@
 //
 //   crash_worker [--kill-at main|start SECONDS] MODE DATA STUDIES STUDY [...]
 //     compute                           ComputeAll from the first record
+//     refused-compute                   ComputeAll on a study it must refuse
 //     saveas TARGET_DIR TARGET_STUDY    the study saved as another
 //     import                            the sibling's B97Areas.DBF in STUDIES imported
 //     repeat                            RepeatFloor onto each of kRepeatTargets
@@ -110,6 +111,19 @@ void compute(Study& s) {
     finished();
 }
 
+// A computation that stops part-way: it must refuse, and "D" says it did.
+void refusedCompute(Study& s) {
+    s.data.DravinT.first();
+    started();
+    try {
+        ComputeAll(s.data, s.silent);
+    } catch (const RangeError&) {
+        finished();
+        return;
+    }
+    throw EngineError("The computation did not refuse.");
+}
+
 // As the command-line tool saves a study under another name.
 void saveAs(const fs::path& dataDir, const fs::path& sourceDir, const std::string& source,
             const fs::path& targetDir, const std::string& target) {
@@ -209,6 +223,8 @@ int main(int argc, char** argv) {
             Study s(dataDir, studiesDir, study);
             if (mode == "compute") {
                 compute(s);
+            } else if (mode == "refused-compute") {
+                refusedCompute(s);
             } else if (mode == "import") {
                 import(s, studiesDir);
             } else if (mode == "repeat") {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -151,6 +152,89 @@ TEST_F(TableTest, GroupedWritesRefusedAtCommitLeaveTheMemoryAsTheDisk) {
         t->close();
         t->open();
         EXPECT_EQ(spacesWithArea(*t), (std::vector<std::string>{"1/10/1=1", "1/10/3=3"}));
+    }
+}
+
+// ---------------------------------------------------------------- all or nothing
+
+// What the writes a listener heard come to, record by record: the first image before
+// and the last after; records that came back to where they started are left out.
+class NetWrites : public TableWriteListener {
+public:
+    void recordWritten(const Table&, std::int64_t rowId, const std::vector<Value>* before,
+                       const std::vector<Value>* after) override {
+        auto [it, fresh] = mNet.try_emplace(rowId);
+        if (fresh) {
+            it->second.first = before ? std::optional(*before) : std::nullopt;
+        }
+        it->second.second = after ? std::optional(*after) : std::nullopt;
+    }
+    void writesLost(const Table&) override { lost = true; }
+    std::vector<std::int64_t> changedRows() const {
+        std::vector<std::int64_t> rows;
+        for (const auto& [rowId, images] : mNet) {
+            if (images.first != images.second) {
+                rows.push_back(rowId);
+            }
+        }
+        return rows;
+    }
+    bool lost = false;
+
+private:
+    std::map<std::int64_t, std::pair<std::optional<std::vector<Value>>,
+                                     std::optional<std::vector<Value>>>> mNet;
+};
+
+// A savepoint left by an error takes the file and the records back to its mark, and what
+// the listener heard nets out to the posts made before it; one committed keeps everything.
+TEST_F(TableTest, ASavepointIsAllOrNothing) {
+    for (const bool committed : {false, true}) {
+        SCOPED_TRACE(committed ? "committed" : "left by an error");
+        auto t = spaces(committed ? "Kept_DRAVIN" : "Back_DRAVIN");
+        postSpace(*t, I(1), I(10), I(1), R(10.0));
+        postSpace(*t, I(1), I(10), I(2), R(20.0));
+        NetWrites heard;
+        t->setWriteListener(&heard);
+        CountingObserver views;
+        t->addObserver(&views);
+        try {
+            TableWriteGroup writes(*t);
+            postSpace(*t, I(1), I(10), I(3), R(30.0));  // before the mark: kept either way
+            {
+                TableSavepoint allOrNothing(*t);
+                ASSERT_TRUE(t->findKey({I(1), I(10), I(1)}));
+                t->edit();
+                t->field("AreaClear").setFloat(11);
+                t->post();
+                t->next();
+                t->remove();
+                postSpace(*t, I(2), I(10), I(1), R(40.0));
+                if (committed) {
+                    allOrNothing.commit();
+                } else {
+                    t->first();
+                    t->edit();
+                    t->field("AreaClear").setFloat(12);  // an edit under way goes too
+                    throw std::runtime_error("pass failed");
+                }
+            }
+            writes.commit();
+        } catch (const std::runtime_error&) {
+        }
+        const std::vector<std::string> expected =
+            committed ? std::vector<std::string>{"1/10/1=11", "1/10/3=30", "2/10/1=40"}
+                      : std::vector<std::string>{"1/10/1=10", "1/10/2=20", "1/10/3=30"};
+        EXPECT_EQ(t->state(), TableState::Browse);
+        EXPECT_EQ(views.reset > 0, !committed);  // the views are told the records went back
+        t->removeObserver(&views);
+        EXPECT_EQ(spacesWithArea(*t), expected);
+        EXPECT_FALSE(heard.lost);
+        EXPECT_EQ(heard.changedRows().size(), committed ? 4u : 1u);
+        t->setWriteListener(nullptr);
+        t->close();
+        t->open();
+        EXPECT_EQ(spacesWithArea(*t), expected);
     }
 }
 
