@@ -11,6 +11,13 @@ enum class FieldType { Integer, Float, Alpha, Memo, FormattedMemo };
 
 enum class Alignment { Left, Right, Center };
 
+// A measure of a building: what a value typed or brought in from outside may be. What
+// a computation writes (sums on total rows) is not held to it.
+struct MeasureBounds {
+    double most = 0;   // never negative, never above this
+    const char* unit = "";
+};
+
 // A stored field: one column of the table file, in the table's field order.
 struct FieldDef {
     std::string name;
@@ -18,6 +25,7 @@ struct FieldDef {
     int size = 0;               // capacity in code page 1253 bytes, Alpha only
     std::string displayFormat;  // picture of the grids and edits, e.g. "###0.00"
     Alignment alignment = Alignment::Right;
+    std::optional<MeasureBounds> measure;
 
     bool isText() const noexcept {
         return type == FieldType::Alpha || type == FieldType::Memo ||

@@ -97,6 +97,11 @@ Value TableSchema::checkedValue(int storedIndex, const Value& v) const {
             if (!v.isBlank() && !v.isText()) {
                 throw EngineError("Το πεδίο " + f.name + " δέχεται κείμενο, όχι αριθμούς.");
             }
+            // A NUL would end the text in every program that reads it after us.
+            if (v.isText() && v.textBytes().find('\0') != std::string::npos) {
+                throw RangeError("Το κείμενο του πεδίου " + f.name +
+                                 " περιέχει τον χαρακτήρα NUL, που δεν γράφεται σε κείμενο.");
+            }
             if (f.type == FieldType::Alpha && static_cast<int>(v.textBytes().size()) > f.size) {
                 throw RangeError("Το κείμενο του πεδίου " + f.name + " ξεπερνά τους " +
                                  std::to_string(f.size) + " χαρακτήρες του.");

@@ -11,6 +11,7 @@
 #include "base/errors.h"
 #include "compute/coefficients.h"
 #include "engine/table.h"
+#include "engine/typedvalue.h"
 #include "study/studychange.h"
 #include "study/tdravindatat.h"
 #include "text/cp1253.h"
@@ -100,7 +101,8 @@ struct PlannedSpace {
 // The spaces the records make, numbered per floor across all kinds in file order.
 // Checked in full before anything is changed.
 std::vector<PlannedSpace> plannedSpaces(const std::vector<BerokRecord>& records,
-                                        const std::filesystem::path& file) {
+                                        const std::filesystem::path& file,
+                                        const FieldDef& areaClear) {
     std::array<int, kHighestImportFloor - kLowestImportFloor + 1> counters{};
     std::vector<PlannedSpace> spaces;
     for (const BerokRecord& rec : records) {
@@ -120,6 +122,8 @@ std::vector<PlannedSpace> plannedSpaces(const std::vector<BerokRecord>& records,
         s.kind = kindOfUse(rec.use.value_or(0));
         s.number = ++counters[static_cast<size_t>(*floor - kLowestImportFloor)];
         s.area = rec.area.value_or(0.0);
+        requireTypedValue(areaClear, Value::real(s.area),
+                          "Στην εγγραφή " + std::to_string(rec.number) + " του " + file.string());
         spaces.push_back(s);
     }
     return spaces;
@@ -207,7 +211,8 @@ void BerokImport::ImportBerokSpaces() {
     }
     // Everything that can be wrong with the sibling's table shows here, before any change.
     const std::vector<PlannedSpace> planned =
-        plannedSpaces(BerokT.readRecords(), BerokT.filePath());
+        plannedSpaces(BerokT.readRecords(), BerokT.filePath(),
+                      spaces.def().fields[*spaces.def().fieldIndex("AreaClear")]);
 
     StudyChange change(mData);
     ImportingScope importing(mData);

@@ -213,6 +213,8 @@ void loadStudyJson(TDravinDataT& data, std::istream& in) {
                              parts[i].key + "».");
         }
         rows[i] = readRecords(doc[parts[i].key], *parts[i].table, parts[i].key);
+        requireBuildingMeasures(parts[i].table->def(), rows[i],
+                                std::string("του τμήματος «") + parts[i].key + "»");
     }
     if (rows[4].size() != 1) {
         throw ParseError(

@@ -1,19 +1,42 @@
 #include "study/tabledefinitions.h"
 
+#include <string>
+
+#include "engine/typedvalue.h"
+#include "text/cp1253.h"
+
 namespace dravin {
 namespace {
 
 FieldDef integer(const char* name, const char* format = "") {
-    return {name, FieldType::Integer, 0, format, Alignment::Right};
+    return {name, FieldType::Integer, 0, format, Alignment::Right, std::nullopt};
 }
 FieldDef real(const char* name, const char* format = "") {
-    return {name, FieldType::Float, 0, format, Alignment::Right};
+    return {name, FieldType::Float, 0, format, Alignment::Right, std::nullopt};
+}
+// No building reaches these: 10⁷ m² or m³, 10³ m of height.
+constexpr double kMostArea = 1e7;
+constexpr double kMostVolume = 1e7;
+constexpr double kMostHeight = 1e3;
+
+FieldDef measured(FieldDef f, double most, const char* unit) {
+    f.measure = MeasureBounds{most, unit};
+    return f;
+}
+FieldDef area(const char* name, const char* format) {
+    return measured(real(name, format), kMostArea, "m²");
+}
+FieldDef volume(const char* name, const char* format) {
+    return measured(real(name, format), kMostVolume, "m³");
+}
+FieldDef height(const char* name, const char* format) {
+    return measured(real(name, format), kMostHeight, "m");
 }
 FieldDef alpha(const char* name, int size) {
-    return {name, FieldType::Alpha, size, "", Alignment::Left};
+    return {name, FieldType::Alpha, size, "", Alignment::Left, std::nullopt};
 }
 FieldDef memo(const char* name, FieldType type = FieldType::Memo) {
-    return {name, type, 0, "", Alignment::Left};
+    return {name, type, 0, "", Alignment::Left, std::nullopt};
 }
 
 }  // namespace
@@ -23,7 +46,7 @@ TableDef floorTableDef() {
     d.fields = {integer("IDFloor"),     alpha("Name1", 16),     alpha("Name2", 3),
                 real("Coef1", "#0.00"), real("Coef2", "#0.00"), real("Coef3", "#0.00"),
                 real("Coef4", "#0.00"), real("Coef5", "#0.00"), real("Area"),
-                real("AreaKoin"),       real("Height", "#0.00")};
+                real("AreaKoin"),       height("Height", "#0.00")};
     d.primaryKey = {"IDFloor"};
     d.primaryIndexName = "FloorTIndex3";
     return d;
@@ -63,11 +86,11 @@ TableDef dravinTableDef() {
         integer("NumberXoros"),
         alpha("Name2Floor", 3),
         integer("NumberofRooms", "##"),
-        real("AreaClear", "###0.00"),
+        area("AreaClear", "###0.00"),
         real("AreaMikto", "###0.00"),
         real("AreaKoin", "###0.00"),
-        real("Height", "#0.00"),
-        real("VolumeClear", "####0.00"),
+        height("Height", "#0.00"),
+        volume("VolumeClear", "####0.00"),
         real("VolumeMikto", "####0.00"),
         real("VolumeKoin", "####0.00"),
         real("DravinOikopedo", "###0.00  "),
@@ -114,13 +137,51 @@ TableDef genDataTableDef() {
                 alpha("Name8", 80),
                 alpha("Name9", 80),
                 alpha("Name10", 80),
-                real("AreaOikopedo", "####0.000"),
+                area("AreaOikopedo", "####0.000"),
                 real("DravinTotal", "####0.000"),
                 real("Dravinmelontika", "####0.000"),
                 memo("Notes1", FieldType::FormattedMemo),
                 memo("Notes2"),
                 memo("Notes3")};
     return d;
+}
+
+namespace {
+
+// "1/10/2" for a space; the place among the records for a table without a key.
+std::string recordKey(const TableDef& def, const std::vector<Value>& row, size_t place) {
+    if (def.primaryKey.empty()) {
+        return std::to_string(place + 1);
+    }
+    std::string key;
+    for (const std::string& name : def.primaryKey) {
+        const Value& v = row[static_cast<size_t>(*def.fieldIndex(name))];
+        key += key.empty() ? "" : "/";
+        key += v.isText() ? cp1253::decode(v.textBytes())
+               : v.isBlank() ? std::string()
+                             : std::to_string(v.toInteger());
+    }
+    return key;
+}
+
+}  // namespace
+
+void requireBuildingMeasures(const TableDef& def, const std::vector<std::vector<Value>>& rows,
+                             std::string_view source) {
+    const auto kind = def.primaryKey.size() == 3 ? def.fieldIndex("IDXoros") : std::nullopt;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<Value>& row = rows[r];
+        if (kind && row[static_cast<size_t>(*kind)].toInteger() >= kFloorTotalXoros) {
+            continue;
+        }
+        for (size_t i = 0; i < def.fields.size() && i < row.size(); ++i) {
+            if (!typedValueAllowed(def.fields[i], row[i])) {
+                requireTypedValue(def.fields[i], row[i],
+                                  "Στην εγγραφή " + recordKey(def, row, r) +
+                                      (source.empty() ? "" : " " + std::string(source)));
+            }
+        }
+    }
 }
 
 }  // namespace dravin

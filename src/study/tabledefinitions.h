@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "engine/tabledef.h"
+#include "text/value.h"
 
 namespace dravin {
 
@@ -18,5 +22,11 @@ inline constexpr int kGrandTotalFloor = 110;
 inline constexpr int kGrandTotalXoros = 991;
 inline constexpr int kFutureFloor = 40;
 inline constexpr int kFutureXoros = 0;
+
+// Refuses records brought in from outside (a load, a conversion; stored field order) that
+// hold a measure no building has, naming the first by its key and its source, if any
+// ("του τμήματος «spaces»"). The space table's total rows, sums the computation writes, are let be.
+void requireBuildingMeasures(const TableDef& def, const std::vector<std::vector<Value>>& rows,
+                             std::string_view source);
 
 }  // namespace dravin

@@ -248,6 +248,62 @@ TEST_F(CliTest, AComputationThatStopsPartWayChangesNoByte) {
     }
 }
 
+// Every file of the folder with its bytes.
+std::map<fs::path, std::string> folderBytes(const fs::path& dir) {
+    std::map<fs::path, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.is_regular_file()) {
+            files[entry.path()] = test::readFile(entry.path());
+        }
+    }
+    return files;
+}
+
+// A measure no building has, wherever it comes in from, is refused in one line naming the
+// record and the field, and the study keeps every byte.
+TEST_F(CliTest, MeasuresNoBuildingHasAreRefusedWhereTheyComeIn) {
+    runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
+    Json negative = Json::parse(exportJson("A"));
+    negative["spaces"][1]["AreaClear"] = -8.4;
+    const fs::path bad = mIo / "bad.json";
+    test::writeFile(bad, negative.dump());
+    const std::string secondSpace = negative["spaces"][1]["IDfloor"].dump() + "/" +
+                                    negative["spaces"][1]["IDXoros"].dump() + "/" +
+                                    negative["spaces"][1]["NumberXoros"].dump();
+    test::writeFile(mStudies / "B97Areas.DBF",
+                    siblingTableBytes({{"ισόγειο", 0, 70.0}, {"οροφ.-1", 0, -12.5}}));
+    test::StudyRows old = test::sampleStudy();
+    old[3][2][static_cast<size_t>(*dravinTableDef().fieldIndex("Height"))] = Value::real(2500.0);
+    test::writeParadoxStudy(mStudies, "OLD", old);
+    const std::string oldSpace = std::to_string(old[3][2][0].toInteger()) + "/" +
+                                 std::to_string(old[3][2][1].toInteger()) + "/" +
+                                 std::to_string(old[3][2][2].toInteger());
+
+    struct Case {
+        std::vector<std::string> command;
+        std::string said;
+    };
+    for (const Case& c : {
+             Case{with({"load"}, with(study("A"), {bad.string()})),
+                  "Στην εγγραφή " + secondSpace +
+                      " του τμήματος «spaces», το πεδίο AreaClear δέχεται τιμές από 0 έως 10 000 "
+                      "000 m², όχι -8.4."},
+             Case{with({"import-berok"}, study("A")),
+                  "Στην εγγραφή 2 του " + (mStudies / "B97Areas.DBF").string() +
+                      ", το πεδίο AreaClear δέχεται τιμές από 0 έως 10 000 000 m², όχι -12.5."},
+             Case{with({"convert-paradox"}, study("OLD")),
+                  "Στην εγγραφή " + oldSpace +
+                      ", το πεδίο Height δέχεται τιμές από 0 έως 1 000 m, όχι 2500."},
+         }) {
+        const auto before = folderBytes(mStudies);
+        const Result r = run(c.command);
+        EXPECT_EQ(r.exitCode, 1) << c.command[0];
+        EXPECT_TRUE(isOneMessageLine(r.err)) << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        EXPECT_TRUE(folderBytes(mStudies) == before) << c.command[0];
+    }
+}
+
 TEST_F(CliTest, NoCommandIsAUsageError) {
     const Result r = run({});
     EXPECT_EQ(r.exitCode, 2);

@@ -153,6 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "Η τιμή του πεδίου AreaClear δεν είναι πεπερασμένος αριθμός."},
         BadAssignment{"NumberIntoText", "Name2Floor", Value::integer(1),
                       "Το πεδίο Name2Floor δέχεται κείμενο, όχι αριθμούς."},
+        BadAssignment{"TextWithNul", "Name2Floor", Value::bytes(std::string("A\0B", 3)),
+                      "Το κείμενο του πεδίου Name2Floor περιέχει τον χαρακτήρα NUL, που δεν "
+                      "γράφεται σε κείμενο."},
         BadAssignment{"TextTooLong", "Name2Floor", Value::bytes("ABCD"),
                       "Το κείμενο του πεδίου Name2Floor ξεπερνά τους 3 χαρακτήρες του."},
         BadAssignment{"IntoLookup", "NameOwner", Value(),

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/errors.h"
+
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -192,6 +195,70 @@ TEST(TableDefinitionsTest, TextFieldsAlignLeftNumbersRight) {
         for (const auto& f : d.fields) {
             EXPECT_EQ(f.alignment, f.isText() ? Alignment::Left : Alignment::Right) << f.name;
         }
+    }
+}
+
+// The measures of a building brought in from outside: within bounds they stand, the
+// bounds included; beyond them the first record is named. Total rows hold sums.
+TEST(TableDefinitionsTest, RecordsWithMeasuresNoBuildingHasAreRefused) {
+    const TableDef spaces = dravinTableDef();
+    const auto space = [&](int kind, int number, const char* field, double v) {
+        std::vector<Value> row(spaces.fields.size());
+        row[0] = Value::integer(1);
+        row[1] = Value::integer(kind);
+        row[2] = kind < kFloorTotalXoros ? Value::integer(number) : Value();
+        row[static_cast<size_t>(*spaces.fieldIndex(field))] = Value::real(v);
+        return row;
+    };
+    struct Case {
+        const char* field;
+        double value;
+        const char* said;  // empty: it stands
+    };
+    const double nan = std::nan("");
+    for (const Case& c : {
+             Case{"AreaClear", 0.0, ""},
+             Case{"AreaClear", 1e7, ""},
+             Case{"Height", 1000.0, ""},
+             Case{"VolumeClear", 85.5, ""},
+             Case{"AreaClear", -8.4, "AreaClear δέχεται τιμές από 0 έως 10 000 000 m², όχι -8.4."},
+             Case{"AreaClear", 1e308, "AreaClear δέχεται τιμές από 0 έως 10 000 000 m², όχι 1e+308."},
+             Case{"VolumeClear", -1e308, "VolumeClear δέχεται τιμές από 0 έως 10 000 000 m³, όχι -1e+308."},
+             Case{"Height", 1000.5, "Height δέχεται τιμές από 0 έως 1 000 m, όχι 1000.5."},
+             Case{"Height", nan, "Height δέχεται τιμές από 0 έως 1 000 m, όχι nan."},
+             Case{"XCoef7", -2.0, ""},  // a coefficient is no measure
+         }) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
+        const std::vector<std::vector<Value>> named = {space(10, 1, "AreaClear", 5.0),
+                                                       space(10, 2, c.field, c.value)};
+        if (std::string(c.said).empty()) {
+            EXPECT_NO_THROW(requireBuildingMeasures(spaces, named, "του τμήματος «spaces»"));
+            continue;
+        }
+        try {
+            requireBuildingMeasures(spaces, named, "του τμήματος «spaces»");
+            ADD_FAILURE() << "accepted";
+        } catch (const RangeError& e) {
+            EXPECT_EQ(e.what(), "Στην εγγραφή 1/10/2 του τμήματος «spaces», το πεδίο " +
+                                    std::string(c.said));
+        }
+    }
+    // A floor total and the grand total hold sums of many spaces.
+    EXPECT_NO_THROW(requireBuildingMeasures(
+        spaces,
+        {space(kFloorTotalXoros, 0, "AreaClear", 5e7), space(kGrandTotalXoros, 0, "VolumeClear", 9e9)},
+        {}));
+    // A table without a key names the record by its place.
+    const TableDef general = genDataTableDef();
+    std::vector<Value> plot(general.fields.size());
+    plot[static_cast<size_t>(*general.fieldIndex("AreaOikopedo"))] = Value::real(-1);
+    try {
+        requireBuildingMeasures(general, {plot}, {});
+        ADD_FAILURE() << "accepted";
+    } catch (const RangeError& e) {
+        EXPECT_STREQ(e.what(),
+                     "Στην εγγραφή 1, το πεδίο AreaOikopedo δέχεται τιμές από 0 έως 10 000 000 m², "
+                     "όχι -1.");
     }
 }
 

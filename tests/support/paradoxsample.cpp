@@ -1,6 +1,7 @@
 #include "support/paradoxsample.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "study/tabledefinitions.h"
@@ -46,9 +47,14 @@ std::vector<Value> row(const TableDef& def, int seed) {
                                      ? Value::integer(0)
                                      : Value::integer(seed * 3 - static_cast<int>(i)));
                 break;
-            case FieldType::Float:
-                values.push_back(number(seed, static_cast<int>(i)));
+            case FieldType::Float: {
+                // Measures of a building stay within one; coefficients may be negative.
+                const Value v = number(seed, static_cast<int>(i));
+                values.push_back(f.measure && v.isReal()
+                                     ? Value::real(std::fmod(std::abs(v.toReal()), f.measure->most))
+                                     : v);
                 break;
+            }
             case FieldType::Alpha:
                 values.push_back(text(seed + static_cast<int>(i), f.size));
                 break;

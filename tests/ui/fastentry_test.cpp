@@ -154,8 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Words, FloorSearchTest,
 
 struct CommaCase {
     const char* typed;
-    double stored;  // the area kept; the old one when refused
-    bool refused;
+    double stored;     // the area kept; the old one when refused
+    const char* said;  // the refusal, or null
 };
 
 class DecimalCommaTest : public FastEntryTest, public ::testing::WithParamInterface<CommaCase> {};
@@ -164,32 +164,37 @@ TEST_P(DecimalCommaTest, AreaTypedWithEitherMark) {
     const int row = 3;
     const std::string record = keyOf(spaces(), row);
     const double old = fieldOf(spaces(), row, "AreaClear").toReal();
+    const bool refused = GetParam().said != nullptr;
     clickCell(row, kAreaColumn);
     type(QString::fromUtf8(GetParam().typed));
     key(Qt::Key_Up);
     input::settle();
-    EXPECT_EQ(mPrompter.messages.size(), GetParam().refused ? 1u : 0u);
-    if (GetParam().refused) {
-        EXPECT_EQ(mPrompter.messages.front(),
-                  std::string("Το «") + GetParam().typed + "» δεν είναι αριθμός.");
+    EXPECT_EQ(mPrompter.messages.size(), refused ? 1u : 0u);
+    if (refused) {
+        EXPECT_EQ(mPrompter.messages.front(), GetParam().said);
     }
     spaces().checkBrowseMode();
     for (int r = 0; r < spaces().recordCount(); ++r) {
         if (keyOf(spaces(), r) == record) {
             EXPECT_DOUBLE_EQ(fieldOf(spaces(), r, "AreaClear").toReal(),
-                             GetParam().refused ? old : GetParam().stored);
+                             refused ? old : GetParam().stored);
             EXPECT_EQ(shown(r, kAreaColumn),
-                      QString::number(GetParam().refused ? old : GetParam().stored, 'f', 2));
+                      QString::number(refused ? old : GetParam().stored, 'f', 2));
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Marks, DecimalCommaTest,
-                         ::testing::Values(CommaCase{"7,90", 7.9, false},
-                                           CommaCase{"7.90", 7.9, false},
-                                           CommaCase{"1 234,5", 1234.5, false},
-                                           CommaCase{"1.234,5", 0, true},
-                                           CommaCase{"7,9,0", 0, true}));
+// A measure no building has is refused as typed, as a number that is none is.
+INSTANTIATE_TEST_SUITE_P(
+    Marks, DecimalCommaTest,
+    ::testing::Values(
+        CommaCase{"7,90", 7.9, nullptr}, CommaCase{"7.90", 7.9, nullptr},
+        CommaCase{"1 234,5", 1234.5, nullptr},
+        CommaCase{"1.234,5", 0, "Το «1.234,5» δεν είναι αριθμός."},
+        CommaCase{"7,9,0", 0, "Το «7,9,0» δεν είναι αριθμός."},
+        CommaCase{"-8,4", 0, "Το πεδίο AreaClear δέχεται τιμές από 0 έως 10 000 000 m², όχι -8.4."},
+        CommaCase{"20000000", 0,
+                  "Το πεδίο AreaClear δέχεται τιμές από 0 έως 10 000 000 m², όχι 20000000."}));
 
 // Down past the last row starts a record on that row's floor; left untouched it is
 // dropped; Tab past the last cell and Insert start one too.

@@ -249,6 +249,7 @@ ConversionReport ParadoxConversion::run() {
         ParadoxTableRead read = readParadoxTable(db, memo.get(), file, part.def);
         try {
             read.rows = Table(part.tableName, part.def).checkedRows(std::move(read.rows));
+            requireBuildingMeasures(part.def, read.rows, {});
         } catch (const Error& e) {
             throw ParseError("Ο πίνακας " + file + " δεν μετατράπηκε (" + e.what() +
                              "), οπότε δεν μετατράπηκε τίποτα.");

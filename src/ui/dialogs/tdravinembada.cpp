@@ -9,6 +9,7 @@
 
 #include "base/errors.h"
 #include "base/feedback.h"
+#include "engine/typedvalue.h"
 #include "study/tdravindatat.h"
 #include "text/displayformat.h"
 #include "text/numbertext.h"
@@ -101,6 +102,7 @@ void TDravinEmbada::storeEdits() {
             throw RangeError("Το «" + edits[i]->text().toStdString() +
                              "» δεν είναι έγκυρος αριθμός.");
         }
+        requireTypedValue(*f.def(), Value::real(*v));
         f.setFloat(*v);
     }
 }

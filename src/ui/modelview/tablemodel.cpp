@@ -5,6 +5,7 @@
 
 #include "base/errors.h"
 #include "base/feedback.h"
+#include "engine/typedvalue.h"
 #include "text/cp1253.h"
 #include "text/displayformat.h"
 #include "text/numbertext.h"
@@ -194,7 +195,9 @@ void TableModel::store(const QModelIndex& index, const QVariant& value) {
         if (f.def()->isText()) {
             f.setString(value.toString().toStdString());
         } else {
-            f.setValue(parseNumber(value.toString(), *f.def()));
+            const Value typed = parseNumber(value.toString(), *f.def());
+            requireTypedValue(*f.def(), typed);
+            f.setValue(typed);
         }
     }
 }
