@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
+
+#include <map>
+#include <optional>
+#include <ostream>
 
 #include "berokfixture.h"
 #include "reports/printsettings.h"
@@ -11,6 +16,8 @@
 #include "study/studyfiles.h"
 #include "study/tdravindatat.h"
 #include "text/cp1253.h"
+#include "inputdriver.h"
+#include "support/childprocess.h"
 #include "uifixture.h"
 
 namespace dravin::test {
@@ -387,6 +394,108 @@ INSTANTIATE_TEST_SUITE_P(Runs, MenuStateTest,
                                            MenuCase{"EmbeddedFailedOpen", true, true, true},
                                            MenuCase{"StandaloneFailedOpen", false, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------------ damaged studies
+
+enum class Route { Start, Host, OpenCommand };
+
+struct DamageCase {
+    const char* name;
+    Route route;
+    int damage;        // 0 overwritten, 1 cut short, 2 held by another program
+    const char* said;  // a part of the one message
+};
+
+std::ostream& operator<<(std::ostream& os, const DamageCase& c) {
+    return os << c.name;
+}
+
+class DamagedStudyTest : public ProgramFixture, public ::testing::WithParamInterface<DamageCase> {
+protected:
+    fs::path spaceTable() const { return mStudiesDir / (studyTableName("SCRATCH", "Dravin") + ".DB"); }
+    // The study's marker and tables with their bytes.
+    std::map<std::string, std::string> studyFiles() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(mStudiesDir)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("SCRATCH", 0) == 0 && (name.ends_with(".DB") || name.ends_with(".DVT"))) {
+                files[name] = readFile(entry.path());
+            }
+        }
+        return files;
+    }
+};
+
+// A study whose space table cannot be opened is said in one sentence wherever it is
+// opened, and every file of it stays as it was: at the start the window stands on no
+// study, by the open command on the study it stood on.
+TEST_P(DamagedStudyTest, IsSaidAndChangesNoFile) {
+    const DamageCase c = GetParam();
+    start(standalone());
+    loadDemoStudy();
+    if (c.route == Route::OpenCommand) {
+        mFiles->answer(qs(mStudiesDir / "ΝΕΑ.DVT"));
+        mMain->action("NewFile")->trigger();
+        ASSERT_EQ(mMain->StudyName, "ΝΕΑ");
+        mMain->show();
+        QApplication::setActiveWindow(mMain.get());
+        input::settle();
+    } else {
+        finish();
+    }
+    std::optional<ChildProcess> holder;
+    if (c.damage == 0) {
+        writeFile(spaceTable(), "not a table at all");
+    } else if (c.damage == 1) {
+        fs::resize_file(spaceTable(), fs::file_size(spaceTable()) / 2);
+    } else {
+        holder.emplace(std::vector<std::string>{TABLE_HOLDER, mStudiesDir.string(),
+                                                spaceTable().stem().string(), "write"});
+        ASSERT_EQ(holder->readLine(), "open");
+    }
+    const auto before = studyFiles();
+
+    if (c.route == Route::OpenCommand) {
+        mFiles->answer(qs(mStudiesDir / "SCRATCH.DVT"));
+        clickMenuItem("N1", "OpenFile");
+    } else {
+        start(c.route == Route::Host ? embedded(qs(mStudiesDir), "SCRATCH") : standalone());
+    }
+
+    ASSERT_EQ(mPrompter.messages.size(), 1u);
+    EXPECT_NE(mPrompter.messages[0].find(c.said), std::string::npos) << mPrompter.messages[0];
+    EXPECT_EQ(mPrompter.messages[0].find('\n'), std::string::npos) << mPrompter.messages[0];
+    if (c.route == Route::OpenCommand) {
+        // The study the window stood on stays, whole.
+        EXPECT_EQ(mMain->StudyName, "ΝΕΑ");
+        EXPECT_EQ(mMain->data().studyName(), "ΝΕΑ");
+        EXPECT_TRUE(mMain->data().DravinT.isOpen());
+        EXPECT_TRUE(mMain->data().FloorT.isOpen());
+    } else {
+        EXPECT_FALSE(mMain->data().DravinT.isOpen());
+        EXPECT_FALSE(mMain->data().FloorT.isOpen());
+    }
+    EXPECT_TRUE(studyFiles() == before);
+    if (holder) {
+        holder->closeInput();
+        EXPECT_EQ(holder->wait(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedStudyTest,
+    ::testing::Values(
+        DamageCase{"OverwrittenAtStart", Route::Start, 0, "δεν είναι πίνακας αυτού του προγράμματος"},
+        DamageCase{"OverwrittenFromTheHost", Route::Host, 0,
+                   "δεν είναι πίνακας αυτού του προγράμματος"},
+        DamageCase{"OverwrittenByOpen", Route::OpenCommand, 0,
+                   "δεν είναι πίνακας αυτού του προγράμματος"},
+        DamageCase{"CutShortAtStart", Route::Start, 1, "SCRATCHDravin_DRAVIN.DB"},
+        DamageCase{"CutShortByOpen", Route::OpenCommand, 1, "SCRATCHDravin_DRAVIN.DB"},
+        DamageCase{"HeldAtStart", Route::Start, 2, "είναι ανοιχτό σε άλλο πρόγραμμα"},
+        DamageCase{"HeldFromTheHost", Route::Host, 2, "είναι ανοιχτό σε άλλο πρόγραμμα"},
+        DamageCase{"HeldByOpen", Route::OpenCommand, 2, "είναι ανοιχτό σε άλλο πρόγραμμα"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------------ help file
 
