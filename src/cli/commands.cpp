@@ -543,18 +543,19 @@ const std::map<std::string, HelpEntry>& optionHelp() {
     static const std::map<std::string, HelpEntry> texts = {
         {"studies-dir",
          {"--studies-dir S",
-          "the studies folder; without it, the folder the desktop program's settings file "
-          "DRAVIN.INI names (the one last used)"}},
-        {"study", {"--study N", "the study: its marker file N.DVT and its tables in S"}},
+          "ο κατάλογος μελετών· χωρίς αυτή, ο κατάλογος που ορίζει το αρχείο ρυθμίσεων "
+          "DRAVIN.INI του προγράμματος (ο τελευταίος που χρησιμοποιήθηκε)"}},
+        {"study", {"--study N", "η μελέτη: το αρχείο σήμανσης N.DVT και οι πίνακές της στον S"}},
         {"data-dir",
          {"--data-dir D",
-          "the master tables DrvFloor.DB and DrvXoros.DB; by default the DB2 folder of the "
-          "program directory"}},
+          "οι πίνακες παραμέτρων DrvFloor.DB και DrvXoros.DB· εξ ορισμού ο φάκελος DB2 του "
+          "καταλόγου του προγράμματος"}},
         {"no-compute",
          {"--no-compute",
-          "prints the study as it stands instead of computing it first, and says on standard "
-          "error that its shares may not match its data; a study never computed is refused"}},
-        {"o", {"-o FILE", "the file to write; standard output without it"}},
+          "γράφει τη μελέτη όπως είναι αντί να την υπολογίσει πρώτα, και λέει στο standard "
+          "error ότι τα ποσοστά της ίσως δεν συμφωνούν με τα στοιχεία της· μελέτη που δεν "
+          "υπολογίστηκε ποτέ δεν γίνεται δεκτή"}},
+        {"o", {"-o FILE", "το αρχείο που γράφεται· χωρίς αυτή, το standard output"}},
     };
     return texts;
 }
@@ -575,65 +576,68 @@ const std::map<std::string, Command>& commands() {
         {"new",
          {.run = cmdNew,
           .synopsis = "new [--studies-dir S] --study N [--data-dir D]",
-          .summary = "Creates an empty study with the floor and space-kind parameters of the "
-                     "master tables. Without master tables the study gets empty floor and kind "
-                     "tables and the command says so. An existing study is left as it is.",
+          .summary = "Δημιουργεί κενή μελέτη με τις παραμέτρους ορόφων και ειδών χώρων των "
+                     "πινάκων παραμέτρων. Χωρίς πίνακες παραμέτρων η μελέτη παίρνει κενούς "
+                     "πίνακες ορόφων και ειδών και η εντολή το λέει. Μελέτη που υπάρχει μένει "
+                     "όπως είναι.",
           .options = kStudyOptions,
           .examples = {"new --studies-dir ~/meletes --study POLYKATOIKIA"}}},
         {"export",
          {.run = cmdExport,
           .synopsis = "export [--studies-dir S] --study N --format json|csv|xlsx [-o FILE] "
                       "[--no-compute]",
-          .summary = "Writes the study: as json, the exchange file of its five tables as they "
-                     "stand; as csv, the columns of the desktop program's grids under their "
-                     "Greek titles, floors, kinds and owners by name, total rows named in the "
-                     "first column; as xlsx, a workbook of the full table, the owners and the "
-                     "parameters. csv and xlsx are computed first.",
+          .summary = "Γράφει τη μελέτη: ως json, το αρχείο ανταλλαγής των πέντε πινάκων της "
+                     "όπως είναι· ως csv, τις στήλες των πλεγμάτων του προγράμματος με τους "
+                     "τίτλους τους, ορόφους, είδη και ιδιοκτήτες με το όνομά τους, τις γραμμές "
+                     "συνόλων με το όνομά τους στην πρώτη στήλη· ως xlsx, βιβλίο εργασίας με τον "
+                     "πλήρη πίνακα, τους ιδιοκτήτες και τις παραμέτρους. Τα csv και xlsx "
+                     "υπολογίζονται πρώτα.",
           .options = {"studies-dir", "study", "data-dir", "format", "o"},
           .flags = {"no-compute"},
-          .optionTexts = {{"format", {"--format F", "json, csv or xlsx"}},
+          .optionTexts = {{"format", {"--format F", "json, csv ή xlsx"}},
                           {"o",
                            {"-o FILE",
-                            "the file to write; standard output without it "
-                            "(json, csv); xlsx needs it"}}},
+                            "το αρχείο που γράφεται· χωρίς αυτή, το standard output "
+                            "(json, csv)· το xlsx τη χρειάζεται"}}},
           .examples = {"export --studies-dir ~/meletes --study DEMO --format csv -o demo.csv",
                        "export --study DEMO --format json > demo.json"}}},
         {"load",
          {.run = cmdLoad,
           .synopsis = "load [--studies-dir S] --study N FILE [--data-dir D]",
-          .summary = "Reads an exchange file (the JSON that export writes) into the study, "
-                     "replacing its tables; the study is created when needed.",
+          .summary = "Διαβάζει αρχείο ανταλλαγής (το JSON που γράφει η export) στη μελέτη, "
+                     "στη θέση των πινάκων της· η μελέτη δημιουργείται όταν χρειάζεται.",
           .options = kStudyOptions,
-          .arguments = {{"FILE", "the exchange file to read"}},
+          .arguments = {{"FILE", "το αρχείο ανταλλαγής που διαβάζεται"}},
           .examples = {"load --studies-dir ~/meletes --study DEMO "
                        "/usr/share/doc/dravin/examples/demo-study.json"}}},
         {"save-as",
          {.run = cmdSaveAs,
           .synopsis = "save-as [--studies-dir S] --study N --to-dir S2 --to-study N2",
-          .summary = "Copies the study under another name or into another folder, whole or "
-                     "not at all.",
+          .summary = "Αντιγράφει τη μελέτη με άλλο όνομα ή σε άλλο κατάλογο, ολόκληρη ή "
+                     "καθόλου.",
           .options = {"studies-dir", "study", "data-dir", "to-dir", "to-study"},
-          .optionTexts = {{"to-dir", {"--to-dir S2", "the folder of the copy"}},
-                          {"to-study", {"--to-study N2", "the name of the copy"}}},
+          .optionTexts = {{"to-dir", {"--to-dir S2", "ο κατάλογος του αντιγράφου"}},
+                          {"to-study", {"--to-study N2", "το όνομα του αντιγράφου"}}},
           .examples = {"save-as --studies-dir ~/meletes --study DEMO --to-dir ~/meletes "
                        "--to-study DEMO2"}}},
         {"delete",
          {.run = cmdDelete,
           .synopsis = "delete [--studies-dir S] --study N",
-          .summary = "Deletes the study's tables and its marker file.",
+          .summary = "Διαγράφει τους πίνακες της μελέτης και το αρχείο σήμανσής της.",
           .options = kStudyOptions,
           .examples = {"delete --studies-dir ~/meletes --study DEMO2"}}},
         {"compute",
          {.run = cmdCompute,
           .synopsis = "compute [--studies-dir S] --study N [--data-dir D] [--at FLOOR,KIND,NUMBER]",
-          .summary = "Computes every derived column of the study and its total rows, starting "
-                     "from its first space.",
+          .summary = "Υπολογίζει κάθε παράγωγη στήλη της μελέτης και τις γραμμές συνόλων της, "
+                     "ξεκινώντας από τον πρώτο της χώρο. Υπολογισμός που σταματά στη μέση "
+                     "αφήνει τη μελέτη όπως ήταν.",
           .options = {"studies-dir", "study", "data-dir", "at"},
           .optionTexts = {{"at",
                            {"--at FLOOR,KIND,NUMBER",
-                            "starts on that space instead, which then receives the rounding "
-                            "residues when its kind is below 20; an empty NUMBER is a blank "
-                            "one"}}},
+                            "ξεκινά από εκείνον τον χώρο, που τότε παίρνει τα υπόλοιπα "
+                            "στρογγυλοποίησης όταν το είδος του είναι κάτω από 20· κενό NUMBER "
+                            "σημαίνει κενό αριθμό"}}},
           .examples = {"compute --studies-dir ~/meletes --study DEMO",
                        "compute --studies-dir ~/meletes --study DEMO --at 1,10,1"}}},
         {"report",
@@ -641,69 +645,69 @@ const std::map<std::string, Command>& commands() {
           .synopsis = "report [--studies-dir S] --study N (--variant CODE | --owners) "
                       "(--pdf FILE | --png PREFIX) [--font NAME] [--font-size PT] "
                       "[--line-spacing MM] [--no-compute]",
-          .summary = "Draws the apportionment table (ΠΙΝΑΚΑΣ ΑΝΑΛΟΓΙΣΜΟΥ) as the preview shows "
-                     "it, or the owners' summary, computed first.",
+          .summary = "Σχεδιάζει τον πίνακα (ΠΙΝΑΚΑΣ ΑΝΑΛΟΓΙΣΜΟΥ) όπως τον δείχνει η "
+                     "προεπισκόπηση, ή τη σύνοψη των ιδιοκτητών, αφού τον υπολογίσει.",
           .options = {"studies-dir", "study", "data-dir", "variant", "pdf", "png", "font",
                       "font-size", "line-spacing"},
           .flags = {"owners", "no-compute"},
           .optionTexts =
               {{"variant",
                 {"--variant CODE",
-                 "the table variant: 0-3 short, 4-7 expanded, 8-11 full large, 12-13 full A4; "
-                 "the odd codes print the floor totals"}},
-               {"owners", {"--owners", "the owners' summary (A4 portrait) instead of the table"}},
-               {"pdf", {"--pdf FILE", "writes the pages to this PDF file"}},
-               {"png", {"--png PREFIX", "writes PREFIX-1.png, PREFIX-2.png ... at 150 dpi"}},
-               {"font", {"--font NAME", "the font the table is printed in"}},
-               {"font-size", {"--font-size PT", "its size in points"}},
-               {"line-spacing", {"--line-spacing MM", "the height of a row in millimetres"}}},
+                 "η μορφή του πίνακα: 0-3 σύντομος, 4-7 εκτεταμένος, 8-11 πλήρης μεγάλος, "
+                 "12-13 πλήρης A4· οι μονοί κωδικοί τυπώνουν τα σύνολα ορόφων"}},
+               {"owners", {"--owners", "η σύνοψη των ιδιοκτητών (A4 όρθιο) αντί για τον πίνακα"}},
+               {"pdf", {"--pdf FILE", "γράφει τις σελίδες σε αυτό το αρχείο PDF"}},
+               {"png", {"--png PREFIX", "γράφει PREFIX-1.png, PREFIX-2.png ... σε 150 dpi"}},
+               {"font", {"--font NAME", "η γραμματοσειρά του πίνακα"}},
+               {"font-size", {"--font-size PT", "το μέγεθός της σε στιγμές"}},
+               {"line-spacing", {"--line-spacing MM", "το ύψος μιας γραμμής σε χιλιοστά"}}},
           .examples = {"report --studies-dir ~/meletes --study DEMO --variant 1 --pdf demo.pdf",
                        "report --study DEMO --owners --png owners"}}},
         {"show",
          {.run = cmdShow,
           .synopsis = "show [--studies-dir S] --study N",
-          .summary = "Prints the space table, one record a line with its fields separated by "
-                     "tabs, total rows included, as it stands.",
+          .summary = "Τυπώνει τον πίνακα χώρων όπως είναι, μία εγγραφή ανά γραμμή με τα πεδία "
+                     "της χωρισμένα με tab, μαζί με τις γραμμές συνόλων.",
           .options = kStudyOptions,
           .examples = {"show --studies-dir ~/meletes --study DEMO"}}},
         {"repeat-floor",
          {.run = cmdRepeatFloor,
           .synopsis = "repeat-floor [--studies-dir S] --study N FROM TO",
-          .summary = "Copies the spaces of floor FROM to floor TO, without owners; their shares "
-                     "follow at the next computation. A floor the study does not have is refused "
-                     "and nothing is copied.",
+          .summary = "Αντιγράφει τους χώρους του ορόφου FROM στον όροφο TO, χωρίς ιδιοκτήτες· "
+                     "τα ποσοστά τους έρχονται με τον επόμενο υπολογισμό. Όροφος που η μελέτη "
+                     "δεν έχει δεν γίνεται δεκτός και δεν αντιγράφεται τίποτα.",
           .options = kStudyOptions,
           .arguments = {{"FROM",
-                         "the floor whose spaces are copied, as its number (0 for the "
-                         "ground floor, -1 for the basement)"},
-                        {"TO", "the floor that receives the copies"}},
+                         "ο όροφος του οποίου οι χώροι αντιγράφονται, με τον αριθμό του (0 "
+                         "το ισόγειο, -1 το υπόγειο)"},
+                        {"TO", "ο όροφος που δέχεται τα αντίγραφα"}},
           .examples = {"repeat-floor --studies-dir ~/meletes --study DEMO 1 2"}}},
         {"import-berok",
          {.run = cmdImportBerok,
           .synopsis = "import-berok [--studies-dir S] --study N [--from DIR]",
-          .summary = "Replaces the study's spaces by those of the sibling product's table "
-                     "B97Areas.DBF.",
+          .summary = "Αντικαθιστά τους χώρους της μελέτης με εκείνους του πίνακα "
+                     "B97Areas.DBF του αδελφού προγράμματος.",
           .options = {"studies-dir", "study", "data-dir", "from"},
           .optionTexts = {{"from",
                            {"--from DIR",
-                            "the folder of B97Areas.DBF; by default the studies "
-                            "folder"}}},
+                            "ο φάκελος του B97Areas.DBF· εξ ορισμού ο κατάλογος "
+                            "μελετών"}}},
           .examples = {"import-berok --studies-dir ~/meletes --study DEMO --from ~/berok"}}},
         {"convert-paradox",
          {.run = cmdConvertParadox,
           .synopsis = "convert-paradox ([--studies-dir S] --study N | --data-dir D)",
-          .summary = "Converts a study, or the master tables, kept by the older program as "
-                     "Paradox tables into this program's store; the originals are kept in a "
-                     "folder beside them.",
+          .summary = "Μετατρέπει μελέτη, ή τους πίνακες παραμέτρων, που κράτησε το παλαιότερο "
+                     "πρόγραμμα ως πίνακες Paradox, σε πίνακες αυτού του προγράμματος· τα αρχικά "
+                     "φυλάγονται σε φάκελο δίπλα τους.",
           .options = kStudyOptions,
-          .optionTexts = {{"data-dir", {"--data-dir D", "the folder of master tables to convert"}}},
+          .optionTexts = {{"data-dir", {"--data-dir D", "ο φάκελος των πινάκων παραμέτρων που μετατρέπονται"}}},
           .examples = {"convert-paradox --studies-dir ~/meletes --study PALIA",
                        "convert-paradox --data-dir ~/DB2"}}},
         {"init-params",
          {.run = cmdInitParams,
           .synopsis = "init-params [--studies-dir S] --study N [--data-dir D]",
-          .summary = "Rewrites the study's floor and space-kind parameters from the master "
-                     "tables.",
+          .summary = "Ξαναγράφει τις παραμέτρους ορόφων και ειδών χώρων της μελέτης από τους "
+                     "πίνακες παραμέτρων.",
           .options = kStudyOptions,
           .examples = {"init-params --studies-dir ~/meletes --study DEMO"}}},
     };
@@ -730,22 +734,22 @@ bool asksForHelp(const std::vector<std::string>& args) {
 
 std::string usage() {
     std::string text =
-        "usage: dravin-cli COMMAND [OPTIONS]\n"
+        "χρήση: dravin-cli COMMAND [OPTIONS]\n"
         "       dravin-cli COMMAND --help\n\n" +
-        wrapText("Works on the studies of the desktop program dravin without a window.", 0) +
-        "\n\ncommands:\n";
+        wrapText("Δουλεύει στις μελέτες του προγράμματος dravin χωρίς παράθυρο.", 0) +
+        "\n\nεντολές:\n";
     for (const auto& [name, c] : commands()) {
         text += "  dravin-cli " + std::string(c.synopsis) + "\n";
     }
     return text + "\n" +
            wrapText(
-               "Without --studies-dir a command works in the studies folder that the "
-               "desktop program's settings file DRAVIN.INI names.",
+               "Χωρίς --studies-dir μια εντολή δουλεύει στον κατάλογο μελετών που ορίζει το "
+               "αρχείο ρυθμίσεων DRAVIN.INI του προγράμματος.",
                0) +
            "\n" +
            wrapText(
-               "dravin-cli COMMAND --help explains a command, its arguments and options, "
-               "with an example.",
+               "Η dravin-cli COMMAND --help εξηγεί μια εντολή, τα ορίσματα και τις επιλογές "
+               "της, με παράδειγμα.",
                0) +
            "\n";
 }
@@ -757,7 +761,7 @@ bool isCommand(const std::string& name) {
 std::string commandHelp(const std::string& command) {
     const auto it = commands().find(command);
     if (it == commands().end()) {
-        throw UsageError("unknown command \"" + command + "\"");
+        throw UsageError("άγνωστη εντολή «" + command + "»");
     }
     return formatHelp(helpOf(it->second));
 }
@@ -765,7 +769,7 @@ std::string commandHelp(const std::string& command) {
 void runCommand(const std::string& command, const std::vector<std::string>& args, Context& ctx) {
     const auto it = commands().find(command);
     if (it == commands().end()) {
-        throw UsageError("unknown command \"" + command + "\"");
+        throw UsageError("άγνωστη εντολή «" + command + "»");
     }
     if (asksForHelp(args)) {
         ctx.out << formatHelp(helpOf(it->second));

@@ -58,12 +58,12 @@ std::string wrapText(const std::string& text, size_t indent, size_t width) {
 
 std::string formatHelp(const CommandHelp& help) {
     std::string text =
-        "usage: dravin-cli " + help.synopsis + "\n\n" + wrapText(help.summary, 0) + "\n";
-    text += entries("arguments", help.arguments);
+        "χρήση: dravin-cli " + help.synopsis + "\n\n" + wrapText(help.summary, 0) + "\n";
+    text += entries("ορίσματα", help.arguments);
     std::vector<HelpEntry> options = help.options;
-    options.push_back({"-h, --help", "shows this help"});
-    text += entries("options", options);
-    text += help.examples.size() > 1 ? "\nexamples:\n" : "\nexample:\n";
+    options.push_back({"-h, --help", "δείχνει αυτή τη βοήθεια"});
+    text += entries("επιλογές", options);
+    text += help.examples.size() > 1 ? "\nπαραδείγματα:\n" : "\nπαράδειγμα:\n";
     for (const std::string& example : help.examples) {
         text += "  dravin-cli " + example + "\n";
     }

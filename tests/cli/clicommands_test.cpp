@@ -37,7 +37,7 @@ TEST_F(CliTest, EveryCommandExplainsItself) {
          it = m.suffix().first) {
         const std::string command = m[1];
         const Result help = runOk(with({command}, with(study("A"), {"--help"})));
-        EXPECT_EQ(help.out.rfind("usage: dravin-cli " + command + " " + m[2].str() + "\n", 0), 0u)
+        EXPECT_EQ(help.out.rfind("χρήση: dravin-cli " + command + " " + m[2].str() + "\n", 0), 0u)
             << help.out;
         EXPECT_EQ(runOk({command, "-h"}).out, help.out);
         EXPECT_EQ(runOk({"help", command}).out, help.out);
