@@ -1,5 +1,6 @@
 #include "engine/sqlitefile.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -180,6 +181,39 @@ bool holdsUnfinishedChanges(const std::filesystem::path& path) {
     return false;
 }
 
+#ifdef F_OFD_SETLK
+// A writer holds a byte SQLite never locks (its locks sit on the 512 bytes from 1 GiB)
+// through an open file description of its own; a reader only looks whether a writer holds
+// it. Returns the descriptor, kept open while the file is, or -1 when the file is not
+// there yet (SQLite then says why). Another program's hold throws InUseError.
+int holdFile(const std::filesystem::path& path, bool write, bool create) {
+    const int fd = ::open(path.c_str(),
+                          (write ? O_RDWR : O_RDONLY) | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
+    if (fd < 0) {
+        return -1;
+    }
+    struct flock lock {};
+    lock.l_type = write ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000000 + 1024;
+    lock.l_len = 1;
+    const bool held = ::fcntl(fd, write ? F_OFD_SETLK : F_OFD_GETLK, &lock) == 0;
+    const int error = errno;
+    const bool taken = held ? !write && lock.l_type != F_UNLCK : error == EAGAIN || error == EACCES;
+    if (taken) {
+        ::close(fd);
+        throw InUseError("Το αρχείο πίνακα " + path.string() + " είναι ανοιχτό σε άλλο πρόγραμμα.");
+    }
+    // Kept open even where the file system has no such locks: closing a descriptor of the
+    // file would drop the process's locks on it.
+    return fd;
+}
+#else
+int holdFile(const std::filesystem::path&, bool, bool) {
+    return -1;
+}
+#endif
+
 }  // namespace
 
 bool SqliteFile::writable(const std::filesystem::path& path) {
@@ -202,6 +236,7 @@ SqliteFile::SqliteFile(const std::filesystem::path& path, Mode mode, Sharing sha
                               " δεν μπορεί να διαβαστεί: έχει ανολοκλήρωτες αλλαγές και ο "
                               "φάκελός του είναι μόνο για ανάγνωση.");
     }
+    mHold.fd = holdFile(path, sharing == Sharing::Exclusive, mode == Mode::Create);
     const int flags =
         SQLITE_OPEN_NOMUTEX |
         (readInPlace ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE) |
@@ -222,6 +257,12 @@ SqliteFile::SqliteFile(const std::filesystem::path& path, Mode mode, Sharing sha
     sqlite3_busy_timeout(mDb, 300);
     if (sharing == Sharing::Exclusive) {
         exec("PRAGMA locking_mode=EXCLUSIVE");
+    }
+}
+
+SqliteFile::Hold::~Hold() {
+    if (fd >= 0) {
+        ::close(fd);
     }
 }
 

@@ -79,6 +79,17 @@ public:
 
 private:
     std::filesystem::path mPath;
+    // Our own hold on a writable file, beside SQLite's locks: those belong to the process
+    // and go when any descriptor of the file closes in it (a file dialog that reads the
+    // folder), this one only with the connection.
+    struct Hold {
+        int fd = -1;
+        Hold() = default;
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        ~Hold();
+    };
+    Hold mHold;  // before the connection, which closes first
     sqlite3* mDb = nullptr;
     Sharing mSharing;
     dev_t mDevice = 0;

@@ -4,7 +4,9 @@
 #include "engine/table.h"
 #include "support/values.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -461,6 +463,31 @@ TEST_F(TableSharingTest, ATableAProgramMayWriteIsRefusedToEveryOther) {
     EXPECT_NE(said->find("refused Το αρχείο πίνακα"), std::string::npos) << *said;
     EXPECT_NE(said->find("είναι ανοιχτό σε άλλο πρόγραμμα."), std::string::npos) << *said;
     EXPECT_EQ(second.wait(), 1);
+}
+
+// The process's own locks on a file go when any descriptor of it closes in the process,
+// as when a file dialog reads the folder; the table stays held all the same, from writers
+// and readers.
+TEST_F(TableSharingTest, AWrittenTableStaysHeldWhenTheProcessClosesAnotherDescriptorOfIt) {
+    auto t = table();
+    t->open();
+    const int fd = ::open(t->filePath().c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    for (const char* mode : {"write", "read"}) {
+        test::ChildProcess other({TABLE_HOLDER, mDir.path().string(), "Shared_DRAVIN", mode});
+        const auto said = other.readLine();
+        ASSERT_TRUE(said);
+        EXPECT_NE(said->find("είναι ανοιχτό σε άλλο πρόγραμμα."), std::string::npos)
+            << mode << ": " << *said;
+        other.closeInput();
+        EXPECT_EQ(other.wait(), 1) << mode;
+    }
+    postSpace(*t, I(1), I(10), I(2));
+    t->close();
+    auto other = holder("write", "3");  // free once closed
+    other->closeInput();
+    EXPECT_EQ(other->wait(), 0);
 }
 
 TEST_F(TableSharingTest, ReadersShareATableNoOneWrites) {
