@@ -98,7 +98,9 @@ void BM_GridPosts1k(benchmark::State& state) {
     spaces.setDirectory(study().dir);
     spaces.setTableName(studyTableName("BENCH", "Dravin"));
     spaces.open();
-    double area = 1.0;
+    // Goes on across repetitions, each of one iteration: a post of an unchanged value
+    // would write nothing.
+    static double area = 1.0;
     for (auto _ : state) {
         spaces.first();
         for (int n = 0; n < 1000; ++n, spaces.next()) {
