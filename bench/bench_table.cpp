@@ -1,6 +1,7 @@
 // The table engine against the floor SQLite sets: a study of 10,000 spaces is opened,
 // then every space is edited once inside one display suspension, and a bare SQLite loop
-// writes the same rows once in one transaction. Prints the ratio of the two.
+// writes the same rows once in one transaction. Prints the ratio of the two. Beside them,
+// 1,000 posts made one by one, each its own transaction, as the grid makes them.
 
 #include "benchstudy.h"
 #include "ratioreporter.h"
@@ -91,6 +92,25 @@ void BM_SuspendedPosts10k(benchmark::State& state) {
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// Posts as the grid makes them: each edited record written and committed on its own.
+void BM_GridPosts1k(benchmark::State& state) {
+    Table spaces("DravinT", dravinTableDef());
+    spaces.setDirectory(study().dir);
+    spaces.setTableName(studyTableName("BENCH", "Dravin"));
+    spaces.open();
+    // Goes on across repetitions, each of one iteration: a post of an unchanged value
+    // would write nothing.
+    static double area = 1.0;
+    for (auto _ : state) {
+        spaces.first();
+        for (int n = 0; n < 1000; ++n, spaces.next()) {
+            spaces.edit();
+            spaces.field("AreaClear").setFloat(area += 0.01);
+            spaces.post();
+        }
+    }
+}
+
 void BM_BareSqliteUpdates10k(benchmark::State& state) {
     sqlite3* db = bench::openBare(study().file());
     const auto def = dravinTableDef();
@@ -124,6 +144,7 @@ void BM_BareSqliteUpdates10k(benchmark::State& state) {
 
 BENCHMARK(BM_OpenSpaces10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuspendedPosts10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridPosts1k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSqliteUpdates10k)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "base/errors.h"
 #include "engine/tabledef.h"
+#include "engine/writeaheadlog.h"
 #include "engine/writefailure.h"
 #include "text/value.h"
 
@@ -153,7 +154,7 @@ std::filesystem::path folderOf(const std::filesystem::path& path) {
 
 // The file as an SQLite URI that reads it without side files and without locks: a
 // reader in a folder it cannot write could neither make the log SQLite keeps beside a
-// table nor lock it.
+// table nor lock it. It reads the file alone, without that log.
 std::string immutableUri(const std::filesystem::path& path) {
     static const char* hex = "0123456789ABCDEF";
     std::string uri = "file:";
@@ -229,14 +230,18 @@ SqliteFile::SqliteFile(const std::filesystem::path& path, Mode mode, Sharing sha
                           "Το αρχείο πίνακα " + path.string() + cannotBeWritten(EROFS));
     }
     // Read where it stands, as in an installed copy whose folders belong to another user.
-    const bool readInPlace = sharing == Sharing::Shared && !folderWritable;
-    if (readInPlace && holdsUnfinishedChanges(path)) {
+    const bool installedCopy = sharing == Sharing::Shared && !folderWritable;
+    const bool readInPlace = installedCopy || sharing == Sharing::FileAlone;
+    if (installedCopy && holdsUnfinishedChanges(path)) {
         throw SqliteError(SQLITE_READONLY,
                           "Το αρχείο πίνακα " + path.string() +
                               " δεν μπορεί να διαβαστεί: έχει ανολοκλήρωτες αλλαγές και ο "
                               "φάκελός του είναι μόνο για ανάγνωση.");
     }
-    mHold.fd = holdFile(path, sharing == Sharing::Exclusive, mode == Mode::Create);
+    // The file alone is this program's own look at a file it opens: it needs no hold.
+    if (sharing != Sharing::FileAlone) {
+        mHold.fd = holdFile(path, sharing == Sharing::Exclusive, mode == Mode::Create);
+    }
     const int flags =
         SQLITE_OPEN_NOMUTEX |
         (readInPlace ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE) |
@@ -253,6 +258,10 @@ SqliteFile::SqliteFile(const std::filesystem::path& path, Mode mode, Sharing sha
         }
     }
     sqlite3_extended_result_codes(mDb, 1);
+    if (mode == Mode::OpenExisting) {
+        // A log that is not the file's own must not go into it when the connection closes.
+        sqlite3_db_config(mDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
     // Long enough for another program's passing read; a file held open stays held.
     sqlite3_busy_timeout(mDb, 300);
     if (sharing == Sharing::Exclusive) {
@@ -267,6 +276,7 @@ SqliteFile::Hold::~Hold() {
 }
 
 SqliteFile::~SqliteFile() {
+    mLog.reset();
     sqlite3_close_v2(mDb);
 }
 
@@ -297,6 +307,10 @@ void SqliteFile::requireStillInPlace() const {
                           " διαγράφηκε ή αντικαταστάθηκε ενώ ήταν ανοιχτό· η αλλαγή δεν "
                           "αποθηκεύτηκε.");
     }
+}
+
+void SqliteFile::takeOverLog() {
+    mLog = std::make_unique<WriteAheadLog>(*this);
 }
 
 SqliteStatement SqliteFile::prepare(std::string_view sql) {

@@ -16,6 +16,7 @@ struct sqlite3_stmt;
 namespace dravin {
 
 class Value;
+class WriteAheadLog;
 enum class FieldType;
 
 // A prepared statement; resets itself for the next use.
@@ -50,10 +51,14 @@ private:
 // program can neither read stale records from it nor write behind its back; readers
 // share the file among themselves. A conflict throws InUseError at once. A reader in a
 // folder it cannot write reads the file as it stands, without locks or side files.
+//
+// An existing file is not checkpointed when its connection closes until
+// WriteAheadLog::requireOwnLog() has found the log beside it to be its own.
 class SqliteFile {
 public:
     enum class Mode { OpenExisting, Create };
-    enum class Sharing { Shared, Exclusive };
+    // FileAlone reads the file as it stands, without its log, locks or side files.
+    enum class Sharing { Shared, Exclusive, FileAlone };
     SqliteFile(const std::filesystem::path& path, Mode mode, Sharing sharing = Sharing::Exclusive);
     ~SqliteFile();
     SqliteFile(const SqliteFile&) = delete;
@@ -67,6 +72,7 @@ public:
     bool inTransaction() const;
     sqlite3* handle() const noexcept { return mDb; }
     const std::filesystem::path& path() const noexcept { return mPath; }
+    Sharing sharing() const noexcept { return mSharing; }
 
     // Takes the exclusive lock now rather than at the first access (readers of the
     // file fail from here on) and remembers which file the path names. Throws
@@ -76,6 +82,9 @@ public:
     // Whether the path still names the file locked by lockForWriting(): a file deleted
     // or replaced while open would swallow every later write.
     void requireStillInPlace() const;
+    // Hands the log of a file held by lockForWriting() to WriteAheadLog for as long as the
+    // connection stays open.
+    void takeOverLog();
 
 private:
     std::filesystem::path mPath;
@@ -94,6 +103,7 @@ private:
     Sharing mSharing;
     dev_t mDevice = 0;
     ino_t mInode = 0;
+    std::unique_ptr<WriteAheadLog> mLog;
 };
 
 // A failure SQLite reported, with its primary result code.

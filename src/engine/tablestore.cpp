@@ -13,6 +13,7 @@
 #include "base/log.h"
 #include "engine/sqlitefile.h"
 #include "engine/tableschema.h"
+#include "engine/writeaheadlog.h"
 
 namespace dravin {
 namespace {
@@ -174,9 +175,12 @@ void TableStore::requireRemovable() const {
     }
     try {
         SqliteFile probe(path, SqliteFile::Mode::OpenExisting);
+        WriteAheadLog::requireOwnLog(probe);
         probe.lockForWriting();
     } catch (const InUseError&) {
         throw;
+    } catch (const ForeignLogError&) {
+        throw;  // another file's log goes with no table
     } catch (const EngineError&) {
         // Not a table of ours, or not writable: removing it tells.
     }
@@ -194,6 +198,21 @@ void TableStore::deleteFile() {
     for (const char* companion : {"-wal", "-shm", "-journal"}) {
         removeIfPresent(std::filesystem::path(path.string() + companion));
     }
+}
+
+std::unique_ptr<SqliteFile> TableStore::openFile(bool forWriting) const {
+    auto file = std::make_unique<SqliteFile>(
+        filePath(), SqliteFile::Mode::OpenExisting,
+        forWriting ? SqliteFile::Sharing::Exclusive : SqliteFile::Sharing::Shared);
+    WriteAheadLog::requireOwnLog(*file);
+    checkFileIsOurs(*file);
+    if (forWriting) {
+        file->exec("PRAGMA journal_mode=WAL");
+        file->lockForWriting();
+        file->exec("PRAGMA synchronous=FULL");
+        file->takeOverLog();
+    }
+    return file;
 }
 
 void TableStore::checkFileIsOurs(SqliteFile& file) const {
@@ -228,9 +247,7 @@ void TableStore::applyLanguageDriver(const std::string& driver) {
     std::unique_ptr<SqliteFile> own;
     SqliteFile* file = mFile.get();
     if (!file) {
-        own = std::make_unique<SqliteFile>(filePath(), SqliteFile::Mode::OpenExisting);
-        checkFileIsOurs(*own);
-        own->lockForWriting();
+        own = openFile(true);
         file = own.get();
     }
     auto st = file->prepare("INSERT OR REPLACE INTO dravin_meta VALUES(?, ?)");
@@ -243,9 +260,7 @@ std::string TableStore::languageDriver() const {
     std::unique_ptr<SqliteFile> own;
     SqliteFile* file = mFile.get();
     if (!file) {
-        own = std::make_unique<SqliteFile>(filePath(), SqliteFile::Mode::OpenExisting,
-                                           SqliteFile::Sharing::Shared);
-        checkFileIsOurs(*own);
+        own = openFile(false);
         file = own.get();
     }
     auto st = file->prepare("SELECT value FROM dravin_meta WHERE key = ?");
@@ -263,10 +278,7 @@ void TableStore::emptyFile() {
     if (OpenFiles::instance().contains(fileKey(filePath()))) {
         throw EngineError("Ο πίνακας " + filePath().string() + " χρησιμοποιείται αυτή τη στιγμή.");
     }
-    SqliteFile file(filePath(), SqliteFile::Mode::OpenExisting);
-    checkFileIsOurs(file);
-    file.lockForWriting();
-    file.exec("DELETE FROM data");
+    openFile(true)->exec("DELETE FROM data");
 }
 
 // ---------------------------------------------------------------- open/close
@@ -286,16 +298,7 @@ void TableStore::open() {
     }
     try {
         // A table that may be written is this program's alone while open; readers share.
-        auto file = std::make_unique<SqliteFile>(
-            path, SqliteFile::Mode::OpenExisting,
-            mReadOnly ? SqliteFile::Sharing::Shared : SqliteFile::Sharing::Exclusive);
-        checkFileIsOurs(*file);
-        if (!mReadOnly) {
-            file->exec("PRAGMA journal_mode=WAL");
-            file->lockForWriting();
-        }
-        file->exec("PRAGMA synchronous=FULL");
-        mFile = std::move(file);
+        mFile = openFile(!mReadOnly);
         mInsert = std::make_unique<SqliteStatement>(mFile->handle(), mSchema.insertSql());
         mUpdate = std::make_unique<SqliteStatement>(mFile->handle(), mSchema.updateSql());
         mDelete =

@@ -119,6 +119,9 @@ public:
 
 private:
     void requireClosed(const char* what) const;
+    // The table's file, its log found to be its own and the file to be a table of ours; one
+    // opened for writing is this program's alone and marks its log.
+    std::unique_ptr<SqliteFile> openFile(bool forWriting) const;
     void checkFileIsOurs(SqliteFile& file) const;
     void loadRecords();
     bool keyed() const noexcept { return !mSchema.keyIndexes().empty(); }

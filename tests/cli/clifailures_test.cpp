@@ -344,6 +344,39 @@ TEST_F(CliTest, AStudyAnotherProgramHoldsIsRefusedWithOneLine) {
     EXPECT_EQ(spaces.size(), Json::parse(demo())["spaces"].size() + 1);
 }
 
+// The space table's log, left by a program killed while writing, placed beside the owners'
+// table: the export says so in one line and changes no byte of the study.
+TEST_F(CliTest, ALogThatIsNotTheTablesOwnIsRefusedWithOneLine) {
+    runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
+    test::ChildProcess other(
+        {TABLE_HOLDER, mStudies.string(), studyTableName("A", "Dravin"), "write", "7"});
+    ASSERT_EQ(other.readLine(), "open");
+    ASSERT_EQ(other.readLine(), "posted");
+    other.kill();
+    other.wait();
+    const fs::path owners = mStudies / (studyTableName("A", "Owner") + ".DB");
+    const fs::path log = owners.string() + "-wal";
+    fs::rename(mStudies / (studyTableName("A", "Dravin") + ".DB-wal"), log);
+    const auto filesNow = [this] {
+        std::map<fs::path, std::string> files;
+        for (const auto& entry : fs::directory_iterator(mStudies)) {
+            files[entry.path()] = test::readFile(entry.path());
+        }
+        return files;
+    };
+    const auto files = filesNow();
+
+    const Result r = run(with(with({"export"}, study("A")), {"--format", "json"}));
+
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "dravin-cli: Το αρχείο καταγραφής " + log.string() +
+                         " δεν ανήκει στον πίνακα " + owners.string() +
+                         " και έμεινε ανέγγιχτο· αν είναι αντίγραφο που ήρθε από αλλού, "
+                         "μετακινήστε το σε άλλο φάκελο και δοκιμάστε ξανά.\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(filesNow() == files);
+}
+
 // ---------------------------------------------------------------- disk faults
 
 // The studies folder on a small file system of its own, to fill up or make read-only.

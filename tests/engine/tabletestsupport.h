@@ -44,6 +44,8 @@ public:
         mCopyDir = std::move(copyDir);
     }
     ~RawDb() { sqlite3_close(mDb); }
+    // Closing leaves the log beside the file, as a program killed before it would.
+    void keepLog() { sqlite3_db_config(mDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
     RawDb(const RawDb&) = delete;
     RawDb& operator=(const RawDb&) = delete;
 
