@@ -120,6 +120,9 @@ private:
     std::string mMessage;
 };
 
+// A command is one run and never undone: its session keeps no undo history.
+constexpr auto kNoUndo = StudySession::Undo::None;
+
 // The study as the program works on it: the session over its tables, the master tables
 // open when their directory exists. A study this command made and then failed on is
 // removed again, so that a failure leaves nothing behind.
@@ -200,7 +203,7 @@ private:
 
     const StudyArgs& mArgs;
     MessagePrompter mPrompter;
-    StudySession mSession{mPrompter};
+    StudySession mSession{mPrompter, kNoUndo};
     bool mDone = false;
 };
 
@@ -458,7 +461,7 @@ void cmdSaveAs(const Arguments& a, Context& ctx) {
     requireStudy(source);
     requireDirectory(target.studiesDir);
     MessagePrompter prompter;
-    StudySession session(prompter);
+    StudySession session(prompter, kNoUndo);
     session.openMasters(source.dataDir);
     session.data().SaveStudyAs(source.studiesDir, source.study, target.studiesDir, target.study);
     ctx.out << "Η μελέτη «" << source.study << "» αποθηκεύτηκε ως «" << target.study << "» στον κατάλογο "
@@ -470,7 +473,7 @@ void cmdDelete(const Arguments& a, Context& ctx) {
     const StudyArgs s = studyArgs(a, ctx);
     requireStudy(s);
     MessagePrompter prompter;
-    StudySession session(prompter);
+    StudySession session(prompter, kNoUndo);
     session.remove(s.studiesDir, s.study);
     ctx.out << "Η μελέτη «" << s.study << "» διαγράφηκε από τον κατάλογο " << s.studiesDir.string()
             << ".\n";
@@ -570,6 +573,14 @@ struct Command {
     std::vector<std::string> examples = {};
 };
 
+std::string loadFileHelp() {
+    const ExchangeLimits limits;
+    return "the exchange file to read (/dev/stdin for standard input); one over " +
+           std::to_string(limits.megabytes) +
+           " MB, nested deeper than the format or of more than " + std::to_string(limits.records) +
+           " records is refused before it is read whole";
+}
+
 const std::map<std::string, Command>& commands() {
     static const std::map<std::string, Command> table = {
         {"new",
@@ -604,7 +615,7 @@ const std::map<std::string, Command>& commands() {
           .summary = "Reads an exchange file (the JSON that export writes) into the study, "
                      "replacing its tables; the study is created when needed.",
           .options = kStudyOptions,
-          .arguments = {{"FILE", "the exchange file to read"}},
+          .arguments = {{"FILE", loadFileHelp()}},
           .examples = {"load --studies-dir ~/meletes --study DEMO "
                        "/usr/share/doc/dravin/examples/demo-study.json"}}},
         {"save-as",
