@@ -120,6 +120,9 @@ private:
     std::string mMessage;
 };
 
+// A command is one run and never undone: its session keeps no undo history.
+constexpr auto kNoUndo = StudySession::Undo::None;
+
 // The study as the program works on it: the session over its tables, the master tables
 // open when their directory exists. A study this command made and then failed on is
 // removed again, so that a failure leaves nothing behind.
@@ -200,7 +203,7 @@ private:
 
     const StudyArgs& mArgs;
     MessagePrompter mPrompter;
-    StudySession mSession{mPrompter};
+    StudySession mSession{mPrompter, kNoUndo};
     bool mDone = false;
 };
 
@@ -458,7 +461,7 @@ void cmdSaveAs(const Arguments& a, Context& ctx) {
     requireStudy(source);
     requireDirectory(target.studiesDir);
     MessagePrompter prompter;
-    StudySession session(prompter);
+    StudySession session(prompter, kNoUndo);
     session.openMasters(source.dataDir);
     session.data().SaveStudyAs(source.studiesDir, source.study, target.studiesDir, target.study);
     ctx.out << "Η μελέτη «" << source.study << "» αποθηκεύτηκε ως «" << target.study << "» στον κατάλογο "
@@ -470,7 +473,7 @@ void cmdDelete(const Arguments& a, Context& ctx) {
     const StudyArgs s = studyArgs(a, ctx);
     requireStudy(s);
     MessagePrompter prompter;
-    StudySession session(prompter);
+    StudySession session(prompter, kNoUndo);
     session.remove(s.studiesDir, s.study);
     ctx.out << "Η μελέτη «" << s.study << "» διαγράφηκε από τον κατάλογο " << s.studiesDir.string()
             << ".\n";
@@ -571,6 +574,15 @@ struct Command {
     std::vector<std::string> examples = {};
 };
 
+std::string loadFileHelp() {
+    const ExchangeLimits limits;
+    return "το αρχείο ανταλλαγής που διαβάζεται (/dev/stdin για το standard input)· αρχείο "
+           "πάνω από " +
+           std::to_string(limits.megabytes) +
+           " MB, με βάθος μεγαλύτερο από του τύπου ή με περισσότερες από " +
+           std::to_string(limits.records) + " εγγραφές απορρίπτεται πριν διαβαστεί ολόκληρο";
+}
+
 const std::map<std::string, Command>& commands() {
     static const std::map<std::string, Command> table = {
         {"new",
@@ -607,7 +619,7 @@ const std::map<std::string, Command>& commands() {
           .summary = "Διαβάζει αρχείο ανταλλαγής (το JSON που γράφει η export) στη μελέτη, "
                      "στη θέση των πινάκων της· η μελέτη δημιουργείται όταν χρειάζεται.",
           .options = kStudyOptions,
-          .arguments = {{"FILE", "το αρχείο ανταλλαγής που διαβάζεται"}},
+          .arguments = {{"FILE", loadFileHelp()}},
           .examples = {"load --studies-dir ~/meletes --study DEMO "
                        "/usr/share/doc/dravin/examples/demo-study.json"}}},
         {"save-as",

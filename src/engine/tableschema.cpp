@@ -61,9 +61,23 @@ int TableSchema::keyCompare(const std::vector<Value>& a, const std::vector<Value
     return 0;
 }
 
+bool TableSchema::inStrictKeyOrder(const std::vector<std::vector<Value>>& rows) const {
+    for (size_t i = 1; i < rows.size(); ++i) {
+        if (keyCompare(rows[i - 1], rows[i]) >= 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Value TableSchema::checkedValue(int storedIndex, const Value& v) const {
-    const FieldDef& f = mDef.fields[storedIndex];
     Value stored = v;
+    toStoredForm(storedIndex, stored);
+    return stored;
+}
+
+void TableSchema::toStoredForm(int storedIndex, Value& v) const {
+    const FieldDef& f = mDef.fields[storedIndex];
     switch (f.type) {
         case FieldType::Integer:
             if (v.isText()) {
@@ -76,7 +90,7 @@ Value TableSchema::checkedValue(int storedIndex, const Value& v) const {
                     throw RangeError("Το πεδίο " + f.name + " δέχεται ακέραιους αριθμούς από " +
                                      "-2147483648 έως 2147483647.");
                 }
-                stored = Value::integer(v.toInteger());
+                v = Value::integer(v.toInteger());
             }
             break;
         case FieldType::Float:
@@ -84,9 +98,9 @@ Value TableSchema::checkedValue(int storedIndex, const Value& v) const {
                 throw EngineError("Το πεδίο " + f.name + " δέχεται αριθμούς, όχι κείμενο.");
             }
             if (v.isInteger()) {
-                stored = Value::real(v.toReal());
+                v = Value::real(v.toReal());
             }
-            if (stored.isReal() && !std::isfinite(stored.toReal())) {
+            if (v.isReal() && !std::isfinite(v.toReal())) {
                 throw RangeError("Η τιμή του πεδίου " + f.name +
                                  " δεν είναι πεπερασμένος αριθμός.");
             }
@@ -107,11 +121,10 @@ Value TableSchema::checkedValue(int storedIndex, const Value& v) const {
                                  std::to_string(f.size) + " χαρακτήρες του.");
             }
             if (v.isText() && v.textBytes().empty()) {
-                stored = Value();  // empty text is blank, as the engine stores it
+                v = Value();  // empty text is blank, as the engine stores it
             }
             break;
     }
-    return stored;
 }
 
 std::vector<std::vector<Value>> TableSchema::checkedRows(
@@ -122,10 +135,11 @@ std::vector<std::vector<Value>> TableSchema::checkedRows(
                               " έχει λάθος αριθμό πεδίων.");
         }
         for (size_t i = 0; i < values.size(); ++i) {
-            values[i] = checkedValue(static_cast<int>(i), values[i]);
+            toStoredForm(static_cast<int>(i), values[i]);
         }
     }
-    if (!mKeyIndexes.empty()) {
+    // Records written out by the program come in key order: no sort needed.
+    if (!mKeyIndexes.empty() && !inStrictKeyOrder(rows)) {
         std::vector<const std::vector<Value>*> sorted;
         for (const auto& v : rows) {
             sorted.push_back(&v);

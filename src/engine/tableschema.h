@@ -20,9 +20,13 @@ public:
 
     const std::vector<int>& keyIndexes() const noexcept { return mKeyIndexes; }
     int keyCompare(const std::vector<Value>& a, const std::vector<Value>& b) const;
+    // Each record's key is above the one before: in key order, no two the same.
+    bool inStrictKeyOrder(const std::vector<std::vector<Value>>& rows) const;
 
     // The value in its stored form; throws when the field cannot take it.
     Value checkedValue(int storedIndex, const Value& v) const;
+    // The same in place.
+    void toStoredForm(int storedIndex, Value& v) const;
     // Records (stored field order) checked as a post would: types, text sizes, unique
     // keys. Returns them in their stored form; throws on the first fault.
     std::vector<std::vector<Value>> checkedRows(std::vector<std::vector<Value>> rows) const;

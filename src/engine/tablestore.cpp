@@ -521,6 +521,9 @@ void TableStore::storeRows(std::vector<std::vector<Value>> rows, bool replace) {
             mFile->exec("DELETE FROM data");
             mRecords.clear();
         }
+        if (mRecords.empty() && storeFresh(rows)) {
+            rows.clear();
+        }
         for (auto& values : rows) {
             const int existing = findDuplicateKey(values, -1);
             StoredRecord record;
@@ -556,6 +559,33 @@ void TableStore::storeRows(std::vector<std::vector<Value>> rows, bool replace) {
         throw;
     }
     commitGroup();
+}
+
+bool TableStore::storeFresh(std::vector<std::vector<Value>>& rows) {
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    if (keyed() && !mSchema.inStrictKeyOrder(rows)) {
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return mSchema.keyCompare(rows[a], rows[b]) < 0;
+        });
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            if (mSchema.keyCompare(rows[order[i - 1]], rows[order[i]]) == 0) {
+                return false;  // a later record overwrites an earlier one: one by one
+            }
+        }
+    }
+    const std::int64_t first = mLastRowId + 1;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        writeRow(rows[i], first + static_cast<std::int64_t>(i), true);
+        mLastRowId = first + static_cast<std::int64_t>(i);
+    }
+    mRecords.reserve(rows.size());
+    for (std::size_t i : order) {
+        mRecords.push_back({first + static_cast<std::int64_t>(i), std::move(rows[i])});
+    }
+    return true;
 }
 
 std::int64_t TableStore::writeRecord(const std::vector<Value>& values, std::int64_t rowId,

@@ -128,6 +128,9 @@ private:
     int lowerBound(const std::vector<Value>& values) const;
     int findDuplicateKey(const std::vector<Value>& values, int ignoreRow) const;
     void requireUniqueKey(const std::vector<Value>& values, int ignoreRow) const;
+    // Into a table without records, rows of distinct keys go in as a whole, each written in
+    // its order and then put in key order at once. False, nothing done, when two share a key.
+    bool storeFresh(std::vector<std::vector<Value>>& rows);
     std::int64_t writeRecord(const std::vector<Value>& values, std::int64_t rowId, bool isNew);
     void writeRow(const std::vector<Value>& values, std::int64_t rowId, bool isNew);
     void deleteRow(std::int64_t rowId);

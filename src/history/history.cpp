@@ -4,10 +4,21 @@
 
 namespace dravin {
 
+namespace {
+
+std::vector<Table*> capturedTables(TDravinDataT& data, std::size_t byteLimit) {
+    if (byteLimit == 0) {
+        return {};
+    }
+    return {&data.FloorT,   &data.XorosT,  &data.OwnersT, &data.DravinT,
+            &data.GenDataT, &data.FloorTo, &data.XorosTo};
+}
+
+}  // namespace
+
 History::History(TDravinDataT& data, std::size_t byteLimit)
     : mData(data),
-      mCapture({&data.FloorT, &data.XorosT, &data.OwnersT, &data.DravinT, &data.GenDataT,
-                &data.FloorTo, &data.XorosTo}),
+      mCapture(capturedTables(data, byteLimit)),
       mByteLimit(byteLimit),
       mStudyDir(data.studyDirectory()),
       mStudyName(data.studyName()) {}

@@ -22,6 +22,7 @@ class History {
 public:
     static constexpr std::size_t kDefaultByteLimit = 64u * 1024 * 1024;
 
+    // A limit of 0 keeps nothing and hears no write: for runs that are never undone.
     explicit History(TDravinDataT& data, std::size_t byteLimit = kDefaultByteLimit);
 
     // The step being captured is of this kind (else it is told by what it changed).

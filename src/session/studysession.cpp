@@ -15,11 +15,12 @@
 
 namespace dravin {
 
-StudySession::StudySession(Prompter& prompter)
+StudySession::StudySession(Prompter& prompter, Undo undo)
     : mPrompter(prompter),
       mData(std::make_unique<TDravinDataT>()),
       mBerok(std::make_unique<BerokImport>(*mData)),
-      mHistory(std::make_unique<History>(*mData)) {
+      mHistory(
+          std::make_unique<History>(*mData, undo == Undo::Kept ? History::kDefaultByteLimit : 0)) {
     installEntryRules(*mData, mPrompter);
 }
 

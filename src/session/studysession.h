@@ -18,7 +18,11 @@ class TDravinDataT;
 // Messages and questions of the rules go through the prompter given.
 class StudySession {
 public:
-    explicit StudySession(Prompter& prompter);
+    // Whether the session keeps an undo history. A run that is never undone (the command
+    // line) keeps none, and its tables then copy no record images for one.
+    enum class Undo { Kept, None };
+
+    explicit StudySession(Prompter& prompter, Undo undo = Undo::Kept);
     ~StudySession();
     StudySession(const StudySession&) = delete;
     StudySession& operator=(const StudySession&) = delete;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <istream>
 #include <nlohmann/json.hpp>
 #include <ostream>
-#include <set>
+#include <string>
 
 #include "base/errors.h"
+#include "study/exchangereader.h"
 #include "study/spacegrids.h"
 #include "study/tabledefinitions.h"
 #include "study/tdravindatat.h"
@@ -20,15 +20,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kFormat = "dravin-study";
-constexpr int kVersion = 1;
-
-struct Section {
-    const char* key;
-    Table* table;
-};
-
-std::array<Section, 5> sections(TDravinDataT& d) {
+std::array<ExchangePart, 5> sections(TDravinDataT& d) {
     return {{{"floors", &d.FloorT},
              {"kinds", &d.XorosT},
              {"owners", &d.OwnersT},
@@ -49,99 +41,6 @@ Json toJson(const Value& v) {
     return cp1253::decode(v.textBytes());
 }
 
-Value fromJson(const Json& j, const FieldDef& f, const std::string& where) {
-    if (j.is_null()) {
-        return Value();
-    }
-    switch (f.type) {
-        case FieldType::Integer:
-            if (j.is_number_integer()) {
-                // Beyond 2^63 the signed reading wraps round.
-                const bool huge = j.is_number_unsigned() &&
-                                  j.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX);
-                const auto n = j.get<std::int64_t>();
-                if (huge || n < INT32_MIN || n > INT32_MAX) {
-                    throw ParseError("Στην " + where + " το πεδίο " + f.name +
-                                     " είναι εκτός ορίων.");
-                }
-                return Value::integer(static_cast<std::int32_t>(n));
-            }
-            throw ParseError("Στην " + where + " το πεδίο " + f.name +
-                             " πρέπει να είναι ακέραιος αριθμός ή null.");
-        case FieldType::Float:
-            if (j.is_number()) {
-                return Value::real(j.get<double>());
-            }
-            throw ParseError("Στην " + where + " το πεδίο " + f.name +
-                             " πρέπει να είναι αριθμός ή null.");
-        default:
-            if (!j.is_string()) {
-                throw ParseError("Στην " + where + " το πεδίο " + f.name +
-                                 " πρέπει να είναι κείμενο ή null.");
-            }
-            try {
-                return Value::bytes(cp1253::encode(j.get<std::string>()));
-            } catch (const RangeError& e) {
-                throw ParseError("Στην " + where + " το πεδίο " + f.name + ": " + e.what());
-            }
-    }
-}
-
-std::vector<std::vector<Value>> readRecords(const Json& array, const Table& table,
-                                            const std::string& key) {
-    if (!array.is_array()) {
-        throw ParseError("Το τμήμα «" + key + "» του αρχείου ανταλλαγής δεν είναι λίστα εγγραφών.");
-    }
-    const TableDef& def = table.def();
-    std::vector<std::vector<Value>> rows;
-    rows.reserve(array.size());
-    for (size_t n = 0; n < array.size(); ++n) {
-        const Json& record = array[n];
-        const std::string where =
-            "εγγραφή " + std::to_string(n + 1) + " του τμήματος «" + key + "»";
-        if (!record.is_object()) {
-            throw ParseError("Η " + where + " δεν είναι αντικείμενο JSON.");
-        }
-        std::vector<Value> values(def.fields.size());
-        for (const auto& [name, j] : record.items()) {
-            const auto idx = def.fieldIndex(name);
-            if (!idx) {
-                throw ParseError("Η " + where + " έχει το άγνωστο πεδίο «" + name + "».");
-            }
-            values[*idx] = fromJson(j, def.fields[*idx], where);
-        }
-        rows.push_back(std::move(values));
-    }
-    try {
-        return table.checkedRows(std::move(rows));
-    } catch (const Error& e) {
-        throw ParseError("Στο τμήμα «" + key + "» του αρχείου ανταλλαγής: " + e.what());
-    }
-}
-
-// The parser keeps the last of two equal member names silently; a document naming a
-// field or a part twice is ambiguous, so it is refused.
-Json parseDocument(std::istream& in) {
-    std::vector<std::set<std::string>> members;
-    const auto check = [&members](int, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::object_start) {
-            members.emplace_back();
-        } else if (event == Json::parse_event_t::object_end) {
-            members.pop_back();
-        } else if (event == Json::parse_event_t::key &&
-                   !members.back().insert(parsed.get<std::string>()).second) {
-            throw ParseError("Το αρχείο ανταλλαγής αναφέρει το «" + parsed.get<std::string>() +
-                             "» δύο φορές στο ίδιο αντικείμενο.");
-        }
-        return true;
-    };
-    try {
-        return Json::parse(in, check);
-    } catch (const Json::exception& e) {
-        throw ParseError(std::string("Το αρχείο ανταλλαγής δεν είναι έγκυρο JSON: ") + e.what());
-    }
-}
-
 std::string csvField(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) {
         return text;
@@ -160,9 +59,9 @@ std::string csvField(const std::string& text) {
 
 void exportStudyJson(TDravinDataT& data, std::ostream& out) {
     Json doc;
-    doc["format"] = kFormat;
-    doc["version"] = kVersion;
-    for (const Section& s : sections(data)) {
+    doc["format"] = kExchangeFormat;
+    doc["version"] = kExchangeVersion;
+    for (const ExchangePart& s : sections(data)) {
         Table& t = *s.table;
         if (!t.isOpen()) {
             throw EngineError("Ο πίνακας " + t.tableName() + " δεν είναι ανοιχτός.");
@@ -184,35 +83,11 @@ void exportStudyJson(TDravinDataT& data, std::ostream& out) {
     }
 }
 
-void loadStudyJson(TDravinDataT& data, std::istream& in) {
-    Json doc = parseDocument(in);
-    if (!doc.is_object()) {
-        throw ParseError("Το αρχείο ανταλλαγής δεν περιέχει μελέτη.");
-    }
-    if (doc.contains("format") && doc["format"] != kFormat) {
-        throw ParseError("Το αρχείο δεν είναι αρχείο ανταλλαγής μελέτης.");
-    }
-    if (doc.contains("version") && doc["version"] != kVersion) {
-        throw ParseError("Το αρχείο ανταλλαγής έχει έκδοση που αυτό το πρόγραμμα δεν διαβάζει.");
-    }
-    for (const auto& [key, value] : doc.items()) {
-        bool known = key == "format" || key == "version";
-        for (const Section& s : sections(data)) {
-            known = known || key == s.key;
-        }
-        if (!known) {
-            throw ParseError("Το αρχείο ανταλλαγής έχει το άγνωστο τμήμα «" + key + "».");
-        }
-    }
-    // Check everything first, then replace: a faulty file changes nothing.
-    std::array<std::vector<std::vector<Value>>, 5> rows;
+void loadStudyJson(TDravinDataT& data, std::istream& in, const ExchangeLimits& limits) {
     const auto parts = sections(data);
+    // Check everything first, then replace: a faulty file changes nothing.
+    auto rows = readExchangeDocument(in, parts, limits);
     for (size_t i = 0; i < parts.size(); ++i) {
-        if (!doc.contains(parts[i].key)) {
-            throw ParseError(std::string("Από το αρχείο ανταλλαγής λείπει το τμήμα «") +
-                             parts[i].key + "».");
-        }
-        rows[i] = readRecords(doc[parts[i].key], *parts[i].table, parts[i].key);
         requireBuildingMeasures(parts[i].table->def(), rows[i],
                                 std::string("του τμήματος «") + parts[i].key + "»");
     }
@@ -221,7 +96,7 @@ void loadStudyJson(TDravinDataT& data, std::istream& in) {
             "Το τμήμα «general» του αρχείου ανταλλαγής πρέπει να έχει ακριβώς μία εγγραφή.");
     }
     // A read-only table found half-way would leave the tables before it replaced.
-    for (const Section& s : parts) {
+    for (const ExchangePart& s : parts) {
         if (s.table->readOnly()) {
             throw EngineError("Ο πίνακας " + s.table->tableName() + " είναι μόνο για ανάγνωση.");
         }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "clitest.h"
+#include "study/exchangefile.h"
 
 namespace dravin {
 namespace {
@@ -155,6 +156,38 @@ INSTANTIATE_TEST_SUITE_P(
                     1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file no study can be is refused in one sentence before it is read whole, and the study's
+// files stay byte for byte: one larger than the bound (sparse, so nothing is written), and
+// one of lists inside lists.
+TEST_F(CliTest, LoadRefusesAFileNoStudyCanBe) {
+    runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
+    const fs::path big = mTemp / "big.json";
+    std::ofstream(big).close();
+    fs::resize_file(big, ExchangeLimits{}.megabytes * 1'000'000 + 1);
+    const fs::path deep = mTemp / "deep.json";
+    test::writeFile(deep, std::string(1000, '['));
+    const auto files = [&] {
+        std::map<std::string, std::string> bytes;
+        for (const auto& e : fs::directory_iterator(mStudies)) {
+            bytes[e.path().filename().string()] = test::readFile(e.path());
+        }
+        return bytes;
+    };
+    const auto before = files();
+    const std::pair<fs::path, std::string> cases[] = {
+        {big, "Το αρχείο ανταλλαγής ξεπερνά τα 200 MB, όσα φτάνουν και για μελέτη 100.000 χώρων."},
+        {deep,
+         "Το αρχείο ανταλλαγής βάζει λίστες ή αντικείμενα το ένα μέσα στο άλλο σε περισσότερα "
+         "από τα 3 επίπεδα της μορφής του (μελέτη, τμήμα, εγγραφή)."},
+    };
+    for (const auto& [file, sentence] : cases) {
+        const Result r = run(with({"load"}, with(study("A"), {file.string()})));
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "dravin-cli: " + sentence + "\n");
+        EXPECT_EQ(files(), before) << file;
+    }
+}
+
 TEST_F(CliTest, OutputThatCannotBeWrittenIsAFailure) {
     runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
     for (const char* format : {"json", "csv"}) {
@@ -184,8 +217,8 @@ TEST_F(CliTest, StudyNamesThatLeaveTheFolderAreRefused) {
     fs::create_directories(inner);
     runOk(with({"load"}, with(study("X"), {DRAVIN_DEMO_STUDY})));
     const std::string before = exportJson("X");
-    const std::vector<std::string> names{"../X", "../../MELETES/X", (mStudies / "X").string(),
-                                         "..", "A*"};
+    const std::vector<std::string> names{"../X", "../../MELETES/X", (mStudies / "X").string(), "..",
+                                         "A*"};
     for (const std::string& name : names) {
         for (const char* command : {"new", "compute", "delete"}) {
             const Result r = run(with({command}, study(name, inner)));
@@ -222,8 +255,8 @@ TEST_F(CliTest, AComputationThatStopsPartWayChangesNoByte) {
         spaces.setTableName(studyTableName("A", "Dravin"));
         spaces.open();
         for (const int number : {1, 2}) {
-            ASSERT_TRUE(spaces.findKey({Value::integer(1), Value::integer(10),
-                                        Value::integer(number)}));
+            ASSERT_TRUE(
+                spaces.findKey({Value::integer(1), Value::integer(10), Value::integer(number)}));
             spaces.edit();
             spaces.field("AreaClear").setFloat(1e308);
             spaces.post();
@@ -233,8 +266,8 @@ TEST_F(CliTest, AComputationThatStopsPartWayChangesNoByte) {
     for (const auto& entry : fs::directory_iterator(mStudies)) {
         files[entry.path()] = test::readFile(entry.path());
     }
-    for (const auto& command : {with({"compute"}, study("A")),
-                                with(with({"export"}, study("A")), {"--format", "csv"})}) {
+    for (const auto& command :
+         {with({"compute"}, study("A")), with(with({"export"}, study("A")), {"--format", "csv"})}) {
         const Result r = run(command);
         EXPECT_EQ(r.exitCode, 1) << r.err;
         EXPECT_EQ(r.err,

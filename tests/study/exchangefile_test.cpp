@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <climits>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 #include "base/errors.h"
@@ -290,6 +297,184 @@ const FaultCase kFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultyDocumentTest, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- bounds
+
+// A space with every field as long as the program ever writes it: numbers of 24 characters,
+// whole numbers of 11, the floor's abbreviation three characters written as \u escapes.
+TEST_F(ExchangeFileTest, TheLargestStudyAtItsLongestFitsUnderTheSizeBound) {
+    const auto addLongest = [&](int number) {
+        Table& t = mData.DravinT;
+        t.append();
+        for (const FieldDef& f : t.def().fields) {
+            if (f.type == FieldType::Integer) {
+                t.field(f.name).setInteger(INT_MIN);
+            } else if (f.type == FieldType::Float) {
+                t.field(f.name).setFloat(-DBL_MAX);
+            }
+        }
+        t.field("NumberXoros").setInteger(number);
+        t.field("Name2Floor").setString("\x01\x02\x03");
+        t.post();
+    };
+    addLongest(INT_MIN);
+    const std::string one = exportJson();
+    addLongest(INT_MIN + 1);
+    const std::size_t perSpace = exportJson().size() - one.size();
+    ASSERT_NE(one.find("-1.7976931348623157e+308"), std::string::npos);
+    ASSERT_NE(one.find("\\u0001\\u0002\\u0003"), std::string::npos);
+
+    EXPECT_LE(perSpace, kExchangeSpaceRecordBytes);
+    EXPECT_LE(kExchangeStudySpaces * perSpace, ExchangeLimits{}.megabytes * 1'000'000);
+}
+
+// A source that cannot tell its size, as a pipe: the head once, then the body without end
+// (ending after 16 MB all the same, so that a reader that fails to stop fails the test instead
+// of hanging it). Counts what was taken from it.
+class EndlessInput final : public std::streambuf {
+public:
+    EndlessInput(std::string head, const std::string& body) : mBlock(std::move(head)) {
+        while (mBlock.size() < 4096) {
+            mBlock += body;
+        }
+        mBody.clear();
+        while (mBody.size() < 4096) {
+            mBody += body;
+        }
+    }
+    std::size_t served() const noexcept { return mServed; }
+
+protected:
+    int_type underflow() override {
+        if (mServed >= 16'000'000) {
+            return traits_type::eof();
+        }
+        if (mServed > 0) {
+            mBlock = mBody;
+        }
+        mServed += mBlock.size();
+        setg(mBlock.data(), mBlock.data(), mBlock.data() + mBlock.size());
+        return traits_type::to_int_type(mBlock[0]);
+    }
+
+private:
+    std::string mBlock;
+    std::string mBody;
+    std::size_t mServed = 0;
+};
+
+// A document that costs more to read than any study holds is refused as soon as that shows,
+// the study's files as they were.
+struct BoundCase {
+    const char* name;
+    std::string head;  // an endless source when body is not empty, else the whole text
+    std::string body;
+    ExchangeLimits limits;
+    std::string refusal;
+    std::size_t mostRead;  // of an endless source
+};
+
+std::ostream& operator<<(std::ostream& os, const BoundCase& c) {
+    return os << c.name;
+}
+
+const std::string kTooDeep =
+    "Το αρχείο ανταλλαγής βάζει λίστες ή αντικείμενα το ένα μέσα στο άλλο σε περισσότερα από "
+    "τα 3 επίπεδα της μορφής του (μελέτη, τμήμα, εγγραφή).";
+
+const BoundCase kBounds[] = {
+    {"ListsWithoutEnd", "", "[", {.megabytes = 1}, kTooDeep, 128 * 1024},
+    {"AListAsAFieldValue", R"({"floors": [{"IDFloor": [1]}]})", "", {}, kTooDeep, 0},
+    {"AnObjectInsideTheFormatMark", R"({"format": {"a": {"b": []}}})", "", {}, kTooDeep, 0},
+    {"AStreamWithoutEnd",
+     R"({"format": "dravin-study", "floors": [)",
+     " ",
+     {.megabytes = 2},
+     "Το αρχείο ανταλλαγής ξεπερνά τα 2 MB, όσα φτάνουν και για μελέτη 100.000 χώρων.",
+     3'000'000},
+    {"MoreRecordsThanAnyStudy",
+     R"({"floors": [{}], "kinds": [{}, {}]})",
+     "",
+     {.records = 2},
+     "Το αρχείο ανταλλαγής έχει πάνω από 2 εγγραφές, περισσότερες απ' όσες έχει μελέτη 100.000 "
+     "χώρων.",
+     0},
+};
+
+class BoundTest : public ExchangeFileTest, public ::testing::WithParamInterface<BoundCase> {
+protected:
+    std::map<std::string, std::string> studyFiles() const {
+        std::map<std::string, std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(mStudiesDir)) {
+            files[e.path().filename().string()] = test::readFile(e.path());
+        }
+        return files;
+    }
+    void addContent() {
+        addOwner("Αλεξίου Δημήτριος", 1);
+        addSpace(0, 10, 1, 85.5, 1);
+        addSpace(1, 10, 1, 92.0, 1);
+        mData.DataChanged = false;
+    }
+    // Loads, expecting the refusal; the study's files and flag stay as they were.
+    void expectRefused(std::istream& in, const ExchangeLimits& limits, const std::string& refusal) {
+        const auto before = studyFiles();
+        try {
+            loadStudyJson(mData, in, limits);
+            ADD_FAILURE() << "loaded";
+        } catch (const ParseError& e) {
+            EXPECT_EQ(e.what(), refusal);
+        }
+        EXPECT_EQ(studyFiles(), before);
+        EXPECT_FALSE(mData.DataChanged);
+    }
+};
+
+TEST_P(BoundTest, IsRefusedAtOnceAndLeavesTheStudyByteIdentical) {
+    const BoundCase& c = GetParam();
+    addContent();
+    if (c.body.empty()) {
+        std::istringstream in(c.head);
+        expectRefused(in, c.limits, c.refusal);
+        return;
+    }
+    EndlessInput source(c.head, c.body);
+    std::istream in(&source);
+    expectRefused(in, c.limits, c.refusal);
+    EXPECT_LE(source.served(), c.mostRead);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, BoundTest, ::testing::ValuesIn(kBounds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The real bound, on a file that holds more than it: refused from its size, before a byte
+// of it is read (a sparse file, so nothing is written).
+TEST_F(BoundTest, AFileLargerThanTheBoundIsRefusedFromItsSize) {
+    addContent();
+    const std::filesystem::path big = mTemp.path() / "big.json";
+    std::ofstream(big).close();
+    std::filesystem::resize_file(big, ExchangeLimits{}.megabytes * 1'000'000 + 1);
+    std::ifstream in(big, std::ios::binary);
+    expectRefused(in, {},
+                  "Το αρχείο ανταλλαγής ξεπερνά τα 200 MB, όσα φτάνουν και για μελέτη 100.000 "
+                  "χώρων.");
+}
+
+// A file exactly at the bound is read: what it holds decides.
+TEST_F(BoundTest, AFileAtTheBoundIsRead) {
+    addContent();
+    const std::filesystem::path file = mTemp.path() / "edge.json";
+    test::writeFile(file, "[");
+    std::filesystem::resize_file(file, 2'000'000);
+    std::ifstream in(file, std::ios::binary);
+    try {
+        loadStudyJson(mData, in, {.megabytes = 2});
+        ADD_FAILURE() << "loaded";
+    } catch (const ParseError& e) {
+        EXPECT_NE(std::string(e.what()).find("δεν είναι έγκυρο JSON"), std::string::npos)
+            << e.what();
+    }
+}
 
 // ---------------------------------------------------------------- CSV
 
