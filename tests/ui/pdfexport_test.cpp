@@ -42,7 +42,8 @@ protected:
             } else {
                 input::key(box, Qt::Key_Escape);
             }
-            return true;
+            // A key the busy machine delivered before the dialog took it is given again.
+            return !w->isVisible();
         });
     }
 
