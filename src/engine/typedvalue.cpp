@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 
 #include "base/errors.h"
+#include "text/numbertext.h"
 
 namespace dravin {
 namespace {
@@ -18,15 +20,6 @@ std::string numberText(double d) {
     return std::string(buffer, end);
 }
 
-// "10 000 000": grouped by spaces, since the grids show "." as the decimal mark.
-std::string groupedWhole(double d) {
-    std::string digits = std::to_string(static_cast<long long>(d));
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
-        digits.insert(static_cast<size_t>(i), " ");
-    }
-    return digits;
-}
-
 }  // namespace
 
 bool typedValueAllowed(const FieldDef& field, const Value& value) noexcept {
@@ -37,22 +30,15 @@ bool typedValueAllowed(const FieldDef& field, const Value& value) noexcept {
     return d >= 0 && d <= field.measure->most;
 }
 
-std::string typedValueProblem(const FieldDef& field, const Value& value,
-                              std::string_view record) {
-    if (typedValueAllowed(field, value)) {
-        return {};
-    }
-    const double d = value.toReal();
-    const std::string subject = record.empty() ? "Το πεδίο " : std::string(record) + ", το πεδίο ";
-    return subject + field.name + " δέχεται τιμές από 0 έως " +
-           groupedWhole(field.measure->most) + " " + field.measure->unit + ", όχι " +
-           numberText(d) + ".";
-}
-
 void requireTypedValue(const FieldDef& field, const Value& value, std::string_view record) {
-    if (std::string problem = typedValueProblem(field, value, record); !problem.empty()) {
-        throw RangeError(problem);
+    if (typedValueAllowed(field, value)) {
+        return;
     }
+    const std::string subject = record.empty() ? "Το πεδίο " : std::string(record) + ", το πεδίο ";
+    // Spaces group the digits: a point would read as the decimal one beside the value.
+    const std::string most = groupedDigits(static_cast<std::uintmax_t>(field.measure->most), ' ');
+    throw RangeError(subject + field.name + " δέχεται τιμές από 0 έως " + most + " " +
+                     field.measure->unit + ", όχι " + numberText(value.toReal()) + ".");
 }
 
 }  // namespace dravin

@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "engine/table.h"
 #include "text/cp1253.h"
+#include "text/numbertext.h"
 
 namespace dravin {
 namespace {
@@ -18,19 +19,6 @@ using Json = nlohmann::ordered_json;
 
 // The study, a part's list, a record.
 constexpr std::size_t kDepth = 3;
-
-// 100000 → "100.000", as Greek text writes numbers.
-std::string grouped(std::uintmax_t n) {
-    const std::string digits = std::to_string(n);
-    std::string text;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) {
-            text += '.';
-        }
-        text += digits[i];
-    }
-    return text;
-}
 
 // One scalar of the document as the parser hands it over.
 struct Scalar {
@@ -333,9 +321,9 @@ private:
     void countElement(PartState& p) {
         ++p.elements;
         if (++mRecords > mLimits.records) {
-            throw ParseError("Το αρχείο ανταλλαγής έχει πάνω από " + grouped(mLimits.records) +
+            throw ParseError("Το αρχείο ανταλλαγής έχει πάνω από " + groupedDigits(mLimits.records, '.') +
                              " εγγραφές, περισσότερες απ' όσες έχει μελέτη " +
-                             grouped(kExchangeStudySpaces) + " χώρων.");
+                             groupedDigits(kExchangeStudySpaces, '.') + " χώρων.");
         }
     }
 
@@ -450,8 +438,8 @@ private:
 std::vector<std::vector<std::vector<Value>>> readExchangeDocument(
     std::istream& in, std::span<const ExchangePart> parts, const ExchangeLimits& limits) {
     BoundedInput bounded(*in.rdbuf(), limits.megabytes * 1'000'000,
-                         "Το αρχείο ανταλλαγής ξεπερνά τα " + grouped(limits.megabytes) +
-                             " MB, όσα φτάνουν και για μελέτη " + grouped(kExchangeStudySpaces) +
+                         "Το αρχείο ανταλλαγής ξεπερνά τα " + groupedDigits(limits.megabytes, '.') +
+                             " MB, όσα φτάνουν και για μελέτη " + groupedDigits(kExchangeStudySpaces, '.') +
                              " χώρων.");
     std::istream text(&bounded);
     DocumentReader reader(parts, limits);

@@ -156,4 +156,16 @@ double ParseNumberText(const std::string& text, double fallBack, Prompter& promp
     return fallBack;
 }
 
+std::string groupedDigits(std::uintmax_t n, char separator) {
+    const std::string digits = std::to_string(n);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            text += separator;
+        }
+        text += digits[i];
+    }
+    return text;
+}
+
 }  // namespace dravin

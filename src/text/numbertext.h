@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@ std::optional<double> readTypedNumber(std::string_view text);
 
 // The message shown for typed text that cannot be read as a number.
 std::string numberTextMessage(const std::string& cleaned);
+
+// A whole number with its digits in threes: 100000 → "100.000" with '.', as Greek text
+// writes numbers, or "100 000" with ' ' beside a decimal point.
+std::string groupedDigits(std::uintmax_t n, char separator);
 
 // Removes every occurrence of the character from the text.
 void DeleteChars(std::string& text, char c) noexcept;

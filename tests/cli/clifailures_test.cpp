@@ -262,10 +262,7 @@ TEST_F(CliTest, AComputationThatStopsPartWayChangesNoByte) {
             spaces.post();
         }
     }
-    std::map<fs::path, std::string> files;
-    for (const auto& entry : fs::directory_iterator(mStudies)) {
-        files[entry.path()] = test::readFile(entry.path());
-    }
+    const auto files = test::filesOf(mStudies);
     for (const auto& command :
          {with({"compute"}, study("A")), with(with({"export"}, study("A")), {"--format", "csv"})}) {
         const Result r = run(command);
@@ -273,23 +270,8 @@ TEST_F(CliTest, AComputationThatStopsPartWayChangesNoByte) {
         EXPECT_EQ(r.err,
                   "dravin-cli: Το άθροισμα του πεδίου AreaClear ξεπερνά κάθε αριθμό που κρατά ένα "
                   "πεδίο (χώρος 1/10/2)· ο υπολογισμός σταμάτησε και η μελέτη έμεινε όπως ήταν.\n");
-        std::map<fs::path, std::string> after;
-        for (const auto& entry : fs::directory_iterator(mStudies)) {
-            after[entry.path()] = test::readFile(entry.path());
-        }
-        EXPECT_TRUE(after == files) << command[0];
+        EXPECT_EQ(test::filesOf(mStudies), files) << command[0];
     }
-}
-
-// Every file of the folder with its bytes.
-std::map<fs::path, std::string> folderBytes(const fs::path& dir) {
-    std::map<fs::path, std::string> files;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        if (entry.is_regular_file()) {
-            files[entry.path()] = test::readFile(entry.path());
-        }
-    }
-    return files;
 }
 
 // A measure no building has, wherever it comes in from, is refused in one line naming the
@@ -328,12 +310,12 @@ TEST_F(CliTest, MeasuresNoBuildingHasAreRefusedWhereTheyComeIn) {
                   "Στην εγγραφή " + oldSpace +
                       ", το πεδίο Height δέχεται τιμές από 0 έως 1 000 m, όχι 2500."},
          }) {
-        const auto before = folderBytes(mStudies);
+        const auto before = test::filesOf(mStudies);
         const Result r = run(c.command);
         EXPECT_EQ(r.exitCode, 1) << c.command[0];
         EXPECT_TRUE(isOneMessageLine(r.err)) << r.err;
         EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
-        EXPECT_TRUE(folderBytes(mStudies) == before) << c.command[0];
+        EXPECT_EQ(test::filesOf(mStudies), before) << c.command[0];
     }
 }
 
@@ -390,14 +372,7 @@ TEST_F(CliTest, ALogThatIsNotTheTablesOwnIsRefusedWithOneLine) {
     const fs::path owners = mStudies / (studyTableName("A", "Owner") + ".DB");
     const fs::path log = owners.string() + "-wal";
     fs::rename(mStudies / (studyTableName("A", "Dravin") + ".DB-wal"), log);
-    const auto filesNow = [this] {
-        std::map<fs::path, std::string> files;
-        for (const auto& entry : fs::directory_iterator(mStudies)) {
-            files[entry.path()] = test::readFile(entry.path());
-        }
-        return files;
-    };
-    const auto files = filesNow();
+    const auto files = test::filesOf(mStudies);
 
     const Result r = run(with(with({"export"}, study("A")), {"--format", "json"}));
 
@@ -407,7 +382,7 @@ TEST_F(CliTest, ALogThatIsNotTheTablesOwnIsRefusedWithOneLine) {
                          " και έμεινε ανέγγιχτο· αν είναι αντίγραφο που ήρθε από αλλού, "
                          "μετακινήστε το σε άλλο φάκελο και δοκιμάστε ξανά.\n");
     EXPECT_EQ(r.out, "");
-    EXPECT_TRUE(filesNow() == files);
+    EXPECT_EQ(test::filesOf(mStudies), files);
 }
 
 // ---------------------------------------------------------------- disk faults

@@ -507,20 +507,17 @@ TEST_F(CrashTest, RefusedComputation) {
         }
     }
     const std::string untouched = exportedStudy(copyOfBase("ref"), kStudy);
+    // The tables alone: a killed run may leave its log beside them.
     const auto tableBytes = [](const Layout& l) {
-        std::map<std::string, std::string> bytes;
-        for (const auto& entry : fs::directory_iterator(l.studies)) {
-            if (entry.path().extension() == ".DB") {
-                bytes[entry.path().filename().string()] = test::readFile(entry.path());
-            }
-        }
-        return bytes;
+        auto files = test::filesOf(l.studies);
+        std::erase_if(files, [](const auto& f) { return !f.first.ends_with(".DB"); });
+        return files;
     };
     const auto baseBytes = tableBytes(mBase);
     killRepeatedly(
         "RefusedComputation", [&](const Layout& l) { return studyArgs("refused-compute", l); },
         [&](const Layout& l, const WorkerRun&) -> std::string {
-            EXPECT_TRUE(tableBytes(l) == baseBytes);
+            EXPECT_EQ(tableBytes(l), baseBytes);
             EXPECT_EQ(unopenableTable(l, kStudy), "");
             Session s(l, kStudy);
             EXPECT_EQ(difference(untouched, s.exported()), "");

@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -70,14 +69,6 @@ std::vector<std::string> keysOf(const fs::path& dir, const std::string& name) {
     auto t = spaceTable(dir, name, true);
     t->open();
     return spaceKeys(*t);
-}
-
-std::map<std::string, std::string> filesIn(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        files[entry.path().filename().string()] = readFile(entry.path());
-    }
-    return files;
 }
 
 // ---------------------------------------------------------------- a log not the table's own
@@ -152,7 +143,7 @@ TEST_P(ForeignLogTest, IsRefusedAndLeftAsItIsWithTheTable) {
     const std::vector<std::string> keys = keysOf(dir, kTable);
     const fs::path log = logOf(dir, kTable);
     fs::copy_file(foreign, log);
-    const auto before = filesIn(dir);
+    const auto before = test::filesOf(dir);
     const std::string sentence =
         "Το αρχείο καταγραφής " + log.string() + " δεν ανήκει στον πίνακα " +
         fileOf(dir, kTable).string() +
@@ -174,7 +165,7 @@ TEST_P(ForeignLogTest, IsRefusedAndLeftAsItIsWithTheTable) {
         } catch (const ForeignLogError& e) {
             EXPECT_EQ(e.what(), sentence) << what;
         }
-        EXPECT_TRUE(filesIn(dir) == before) << what << " changed a file";
+        EXPECT_TRUE(test::filesOf(dir) == before) << what << " changed a file";
     }
 
     // Moved away, as the sentence says, the log leaves the table as it was.
@@ -205,9 +196,9 @@ TEST_P(MarkedLogTest, EveryWayOfWritingMarksTheLogAsTheCopysOwn) {
     const fs::path foreign = logOfACopyWrittenBy(dir, mElsewhere.path(), GetParam().write);
     ASSERT_GT(fs::file_size(foreign), 0u);
     fs::copy_file(foreign, logOf(dir, kTable));
-    const auto before = filesIn(dir);
+    const auto before = test::filesOf(dir);
     EXPECT_THROW(spaceTable(dir, kTable)->open(), ForeignLogError);
-    EXPECT_TRUE(filesIn(dir) == before);
+    EXPECT_TRUE(test::filesOf(dir) == before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -403,13 +402,6 @@ const BoundCase kBounds[] = {
 
 class BoundTest : public ExchangeFileTest, public ::testing::WithParamInterface<BoundCase> {
 protected:
-    std::map<std::string, std::string> studyFiles() const {
-        std::map<std::string, std::string> files;
-        for (const auto& e : std::filesystem::directory_iterator(mStudiesDir)) {
-            files[e.path().filename().string()] = test::readFile(e.path());
-        }
-        return files;
-    }
     void addContent() {
         addOwner("Αλεξίου Δημήτριος", 1);
         addSpace(0, 10, 1, 85.5, 1);
@@ -418,14 +410,14 @@ protected:
     }
     // Loads, expecting the refusal; the study's files and flag stay as they were.
     void expectRefused(std::istream& in, const ExchangeLimits& limits, const std::string& refusal) {
-        const auto before = studyFiles();
+        const auto before = test::filesOf(mStudiesDir);
         try {
             loadStudyJson(mData, in, limits);
             ADD_FAILURE() << "loaded";
         } catch (const ParseError& e) {
             EXPECT_EQ(e.what(), refusal);
         }
-        EXPECT_EQ(studyFiles(), before);
+        EXPECT_EQ(test::filesOf(mStudiesDir), before);
         EXPECT_FALSE(mData.DataChanged);
     }
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "study/tabledefinitions.h"
 #include "support/tempdir.h"
@@ -125,20 +124,6 @@ StudyRows sampleStudy(int spaces) {
     general[15] = greek("Σύντομη");  // held in the record itself
     study[4].push_back(general);
     return study;
-}
-
-std::vector<std::pair<std::string, std::string>> filesOf(const std::filesystem::path& dir) {
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-        // Size and hash: a failed comparison stays readable.
-        const std::string bytes = e.is_regular_file() ? readFile(e.path()) : "";
-        files.emplace_back(e.path().filename().string(),
-                           e.is_regular_file() ? std::to_string(bytes.size()) + " bytes, hash " +
-                                                     std::to_string(std::hash<std::string>{}(bytes))
-                                               : std::string("folder"));
-    }
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 }  // namespace dravin::test

@@ -21,7 +21,4 @@ StudyRows sampleStudy(int spaces = 12);
 // The five tables' definitions, in the order floor, kind, owner, space, general data.
 std::vector<TableDef> studyDefs();
 
-// Every file of the directory (not below it) with its bytes.
-std::vector<std::pair<std::string, std::string>> filesOf(const std::filesystem::path& dir);
-
 }  // namespace dravin::test

@@ -1,10 +1,14 @@
 #include "support/tempdir.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace dravin::test {
 
@@ -33,6 +37,20 @@ std::string readFile(const std::filesystem::path& p) {
 void writeFile(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+std::vector<std::pair<std::string, std::string>> filesOf(const std::filesystem::path& dir) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        // Size and hash: a failed comparison stays readable.
+        const std::string bytes = e.is_regular_file() ? readFile(e.path()) : "";
+        files.emplace_back(e.path().filename().string(),
+                           e.is_regular_file() ? std::to_string(bytes.size()) + " bytes, hash " +
+                                                     std::to_string(std::hash<std::string>{}(bytes))
+                                               : std::string("folder"));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 }  // namespace dravin::test

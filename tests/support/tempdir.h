@@ -1,6 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace dravin::test {
 
@@ -20,5 +23,9 @@ private:
 
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
+
+// Every file of the directory (not below it) with its size and a hash of its bytes, by
+// name: two of them compare equal when no byte changed, and a difference stays readable.
+std::vector<std::pair<std::string, std::string>> filesOf(const std::filesystem::path& dir);
 
 }  // namespace dravin::test

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 
-#include <map>
 #include <optional>
 #include <ostream>
 
@@ -414,14 +413,13 @@ class DamagedStudyTest : public ProgramFixture, public ::testing::WithParamInter
 protected:
     fs::path spaceTable() const { return mStudiesDir / (studyTableName("SCRATCH", "Dravin") + ".DB"); }
     // The study's marker and tables with their bytes.
-    std::map<std::string, std::string> studyFiles() const {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(mStudiesDir)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("SCRATCH", 0) == 0 && (name.ends_with(".DB") || name.ends_with(".DVT"))) {
-                files[name] = readFile(entry.path());
-            }
-        }
+    // The study's marker and tables: a program holding one may change its log.
+    std::vector<std::pair<std::string, std::string>> studyFiles() const {
+        auto files = filesOf(mStudiesDir);
+        std::erase_if(files, [](const auto& f) {
+            return !f.first.starts_with("SCRATCH") ||
+                   !(f.first.ends_with(".DB") || f.first.ends_with(".DVT"));
+        });
         return files;
     }
 };
@@ -475,7 +473,7 @@ TEST_P(DamagedStudyTest, IsSaidAndChangesNoFile) {
         EXPECT_FALSE(mMain->data().DravinT.isOpen());
         EXPECT_FALSE(mMain->data().FloorT.isOpen());
     }
-    EXPECT_TRUE(studyFiles() == before);
+    EXPECT_EQ(studyFiles(), before);
     if (holder) {
         holder->closeInput();
         EXPECT_EQ(holder->wait(), 0);
