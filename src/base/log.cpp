@@ -6,14 +6,8 @@
 #include <optional>
 #include <system_error>
 
-#ifdef _WIN32
-#include <process.h>
-#define DRAVIN_PID _getpid
-#else
-#include <unistd.h>
-#define DRAVIN_PID getpid
-#endif
-
+#include "base/system/files.h"
+#include "base/system/process.h"
 #include "base/userdata.h"
 
 namespace dravin::log {
@@ -25,13 +19,7 @@ std::optional<std::filesystem::path>& chosenFile() {
 }
 
 std::string stamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
+    const std::tm local = systemprocess::localTime(std::time(nullptr));
     char text[32];
     // strftime with digits only: the user's locale does not reach it.
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
@@ -87,13 +75,9 @@ void write(std::string_view place, std::string_view text) noexcept {
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
         rotateIfFull(path);
-        const std::string line = stamp() + " [" + std::to_string(DRAVIN_PID()) + "] " +
+        const std::string line = stamp() + " [" + std::to_string(systemprocess::id()) + "] " +
                                  std::string(place) + ": " + oneLine(text) + "\n";
-#ifdef _WIN32
-        std::FILE* out = _wfopen(path.c_str(), L"ab");
-#else
-        std::FILE* out = std::fopen(path.c_str(), "ab");
-#endif
+        std::FILE* out = systemfiles::open(path, "ab");
         if (out) {
             std::fwrite(line.data(), 1, line.size(), out);
             std::fclose(out);

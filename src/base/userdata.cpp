@@ -1,23 +1,12 @@
 #include "base/userdata.h"
 
-#include <cstdlib>
+#include "base/system/process.h"
 
 namespace dravin {
 
 std::filesystem::path userDataDirectory() {
-#ifdef _WIN32
-    if (const char* appData = std::getenv("APPDATA"); appData && *appData) {
-        return std::filesystem::path(appData) / "dravin";
-    }
-#else
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
-        return std::filesystem::path(data) / "dravin";
-    }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::filesystem::path(home) / ".local" / "share" / "dravin";
-    }
-#endif
-    return {};
+    const std::filesystem::path root = systemprocess::userDataRoot();
+    return root.empty() ? root : root / "dravin";
 }
 
 }  // namespace dravin

@@ -13,6 +13,7 @@
 #include <ostream>
 
 #include "base/errors.h"
+#include "base/system/pathtext.h"
 #include "cli/arguments.h"
 #include "cli/help.h"
 #include "compute/coefficients.h"
@@ -46,19 +47,19 @@ struct StudyArgs {
 // file keeps it.
 std::filesystem::path studiesDirectory(const Arguments& a, const Context& ctx) {
     if (a.option("studies-dir")) {
-        return a.required("studies-dir");
+        return pathFromUtf8(a.required("studies-dir"));
     }
     const std::filesystem::path ini = settingsDirectory(ctx.programDir) / kSettingsFileName;
     const std::string dir = rememberedStudiesDirectory(ini, "");
     if (!dir.empty()) {
-        return dir;
+        return pathFromUtf8(dir);
     }
     std::error_code ec;
     throw UsageError(std::filesystem::exists(ini, ec)
-                         ? "δεν δόθηκε --studies-dir και το αρχείο ρυθμίσεων " + ini.string() +
+                         ? "δεν δόθηκε --studies-dir και το αρχείο ρυθμίσεων " + utf8Of(ini) +
                                " δεν ορίζει κατάλογο μελετών"
                          : "δεν δόθηκε --studies-dir και δεν υπάρχει αρχείο ρυθμίσεων " +
-                               ini.string() + " για να το ορίσει");
+                               utf8Of(ini) + " για να το ορίσει");
 }
 
 StudyArgs studyArgs(const Arguments& a, const Context& ctx) {
@@ -66,34 +67,34 @@ StudyArgs studyArgs(const Arguments& a, const Context& ctx) {
     s.studiesDir = studiesDirectory(a, ctx);
     s.study = a.required("study");
     requireStudyNameForm(s.study);  // before any file of that name is looked for
-    s.dataDir = a.option("data-dir").value_or((ctx.programDir / "DB2").string());
+    s.dataDir = a.option("data-dir").value_or(utf8Of((ctx.programDir / "DB2")));
     return s;
 }
 
 void requireDirectory(const std::filesystem::path& dir) {
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
-        throw IoError("Ο κατάλογος μελετών " + dir.string() + " δεν υπάρχει.");
+        throw IoError("Ο κατάλογος μελετών " + utf8Of(dir) + " δεν υπάρχει.");
     }
 }
 
 void requireStudy(const StudyArgs& s) {
     requireDirectory(s.studiesDir);
     if (!studyExists(s.studiesDir, s.study)) {
-        throw IoError("Δεν υπάρχει μελέτη «" + s.study + "» στον κατάλογο " + s.studiesDir.string() + ".");
+        throw IoError("Δεν υπάρχει μελέτη «" + s.study + "» στον κατάλογο " + utf8Of(s.studiesDir) + ".");
     }
 }
 
 // Tables of the older program are converted only when asked.
 void refuseOlderTables(const StudyArgs& s) {
     if (ParadoxConversion::forStudy(s.studiesDir, s.study).needed()) {
-        throw IoError("Η μελέτη «" + s.study + "» στον κατάλογο " + s.studiesDir.string() +
+        throw IoError("Η μελέτη «" + s.study + "» στον κατάλογο " + utf8Of(s.studiesDir) +
                       " είναι του παλαιότερου προγράμματος· μετατρέψτε την πρώτα με convert-paradox.");
     }
     std::error_code ec;
     if (std::filesystem::is_directory(s.dataDir, ec) &&
         ParadoxConversion::forMasters(s.dataDir).needed()) {
-        throw IoError("Οι βασικοί πίνακες στον κατάλογο " + s.dataDir.string() +
+        throw IoError("Οι βασικοί πίνακες στον κατάλογο " + utf8Of(s.dataDir) +
                       " είναι του παλαιότερου προγράμματος· μετατρέψτε τους πρώτα με "
                       "convert-paradox --data-dir.");
     }
@@ -161,7 +162,7 @@ public:
     // A new study without the master tables starts with empty floors and kinds.
     void noteMissingMasters(std::ostream& out) {
         if (mSession.openedNew() && !data().FloorTo.isOpen()) {
-            out << "Οι βασικοί πίνακες δεν βρέθηκαν στον κατάλογο " << mArgs.dataDir.string()
+            out << "Οι βασικοί πίνακες δεν βρέθηκαν στον κατάλογο " << utf8Of(mArgs.dataDir)
                 << "· οι πίνακες ορόφων και ειδών χώρου της μελέτης «" << mArgs.study
                 << "» ξεκινούν κενοί.\n";
         }
@@ -222,7 +223,7 @@ void cmdNew(const Arguments& a, Context& ctx) {
     WorkingStudy study(s, WorkingStudy::Need::MayBeNew, ctx.err);
     study.done();
     study.noteMissingMasters(ctx.out);
-    ctx.out << "Η μελέτη «" << s.study << "» είναι έτοιμη στον κατάλογο " << s.studiesDir.string()
+    ctx.out << "Η μελέτη «" << s.study << "» είναι έτοιμη στον κατάλογο " << utf8Of(s.studiesDir)
             << ".\n";
 }
 
@@ -286,7 +287,7 @@ void ensureGuiApplication() {
 void requireTargetDirectory(const std::filesystem::path& target) {
     if (const auto dir = target.parent_path();
         !dir.empty() && !std::filesystem::is_directory(dir)) {
-        throw IoError("Ο κατάλογος " + dir.string() + " δεν υπάρχει.");
+        throw IoError("Ο κατάλογος " + utf8Of(dir) + " δεν υπάρχει.");
     }
 }
 
@@ -380,7 +381,7 @@ void cmdRepeatFloor(const Arguments& a, Context& ctx) {
     requireFloor(study.data().FloorT, target, "Η μελέτη «" + s.study + "»", "για να δεχτεί την επανάληψη");
     if (study.data().FloorTo.isOpen()) {
         requireFloor(study.data().FloorTo, target,
-                     "Ο βασικός πίνακας ορόφων στον κατάλογο " + s.dataDir.string(),
+                     "Ο βασικός πίνακας ορόφων στον κατάλογο " + utf8Of(s.dataDir),
                  "για να δεχτεί την επανάληψη");
     }
     const int before = study.data().DravinT.recordCount();
@@ -465,7 +466,7 @@ void cmdSaveAs(const Arguments& a, Context& ctx) {
     session.openMasters(source.dataDir);
     session.data().SaveStudyAs(source.studiesDir, source.study, target.studiesDir, target.study);
     ctx.out << "Η μελέτη «" << source.study << "» αποθηκεύτηκε ως «" << target.study << "» στον κατάλογο "
-            << target.studiesDir.string() << ".\n";
+            << utf8Of(target.studiesDir) << ".\n";
 }
 
 void cmdDelete(const Arguments& a, Context& ctx) {
@@ -475,7 +476,7 @@ void cmdDelete(const Arguments& a, Context& ctx) {
     MessagePrompter prompter;
     StudySession session(prompter, kNoUndo);
     session.remove(s.studiesDir, s.study);
-    ctx.out << "Η μελέτη «" << s.study << "» διαγράφηκε από τον κατάλογο " << s.studiesDir.string()
+    ctx.out << "Η μελέτη «" << s.study << "» διαγράφηκε από τον κατάλογο " << utf8Of(s.studiesDir)
             << ".\n";
 }
 
@@ -484,23 +485,23 @@ void cmdInitParams(const Arguments& a, Context& ctx) {
     const StudyArgs s = studyArgs(a, ctx);
     WorkingStudy study(s, WorkingStudy::Need::Existing, ctx.err);
     if (!study.data().FloorTo.isOpen()) {
-        throw IoError("Ο κατάλογος βασικών πινάκων " + s.dataDir.string() + " δεν υπάρχει.");
+        throw IoError("Ο κατάλογος βασικών πινάκων " + utf8Of(s.dataDir) + " δεν υπάρχει.");
     }
     study.session().initParameters();
     ctx.out << "Οι παράμετροι της μελέτης «" << s.study << "» αρχικοποιήθηκαν από τον κατάλογο "
-            << s.dataDir.string() << ".\n";
+            << utf8Of(s.dataDir) << ".\n";
 }
 
 // The sibling's table lies in the studies directory unless --from names another.
 void cmdImportBerok(const Arguments& a, Context& ctx) {
     a.expectPositional(0, "καμία άλλη λέξη");
     const StudyArgs s = studyArgs(a, ctx);
-    const std::filesystem::path from = a.option("from").value_or(s.studiesDir.string());
+    const std::filesystem::path from = pathFromUtf8(a.option("from").value_or(utf8Of(s.studiesDir)));
     WorkingStudy study(s, WorkingStudy::Need::Existing, ctx.err);
     study.session().openSiblingTable(from);
     study.run([&] { study.session().importSpaces(); });
     ctx.out << "Εισήχθησαν " << study.data().DravinT.recordCount() << " χώροι από το "
-            << study.session().berok().BerokT.filePath().string() << " στη μελέτη «" << s.study
+            << utf8Of(study.session().berok().BerokT.filePath()) << " στη μελέτη «" << s.study
             << "».\n";
 }
 
@@ -527,7 +528,7 @@ void cmdConvertParadox(const Arguments& a, Context& ctx) {
         const std::filesystem::path studiesDir = studiesDirectory(a, ctx);
         requireDirectory(studiesDir);
         if (!studyExists(studiesDir, study)) {
-            throw IoError("Δεν υπάρχει μελέτη «" + study + "» στον κατάλογο " + studiesDir.string() + ".");
+            throw IoError("Δεν υπάρχει μελέτη «" + study + "» στον κατάλογο " + utf8Of(studiesDir) + ".");
         }
         conversions.emplace_back("τη μελέτη «" + study + "»",
                                  ParadoxConversion::forStudy(studiesDir, study));

@@ -7,24 +7,27 @@
 
 #include "base/errors.h"
 #include "base/log.h"
+#include "base/system/process.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "settings/programdirectory.h"
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
+    dravin::systemprocess::useUtf8Console();
+    const std::vector<std::string> args = dravin::systemprocess::arguments(argc, argv);
+    if (args.size() < 2) {
         std::cerr << dravin::cli::usage();
         return 2;
     }
-    const std::string command = argv[1];
+    const std::string command = args[1];
     if (command == "--help" || command == "-h" || command == "help") {
-        if (argc == 2) {
+        if (args.size() == 2) {
             std::cout << dravin::cli::usage();
             return 0;
         }
         // "dravin-cli help COMMAND", as "dravin-cli COMMAND --help".
-        if (argc == 3 && dravin::cli::isCommand(argv[2])) {
-            std::cout << dravin::cli::commandHelp(argv[2]);
+        if (args.size() == 3 && dravin::cli::isCommand(args[2])) {
+            std::cout << dravin::cli::commandHelp(args[2]);
             return 0;
         }
         std::cerr << "dravin-cli: το help θέλει μία εντολή (το dravin-cli --help τις απαριθμεί)\n";
@@ -32,7 +35,7 @@ int main(int argc, char** argv) {
     }
     dravin::cli::Context ctx{dravin::programDirectory(argv[0]), std::cout, std::cerr};
     try {
-        dravin::cli::runCommand(command, std::vector<std::string>(argv + 2, argv + argc), ctx);
+        dravin::cli::runCommand(command, std::vector<std::string>(args.begin() + 2, args.end()), ctx);
         std::cout.flush();
         if (!std::cout) {
             std::cerr << "dravin-cli: η έξοδος δεν μπόρεσε να γραφτεί.\n";

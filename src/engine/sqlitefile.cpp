@@ -1,14 +1,13 @@
 #include "engine/sqlitefile.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 
 #include "base/errors.h"
+#include "base/system/files.h"
+#include "base/system/pathtext.h"
 #include "engine/tabledef.h"
 #include "engine/writeaheadlog.h"
 #include "engine/writefailure.h"
@@ -37,7 +36,7 @@ void throwSqliteError(sqlite3* db, const std::string& context) {
         throw SqliteError(SQLITE_NOMEM, context + sqliteMessage(db) + ".");
     }
     const int code = sqlite3_errcode(db) & 0xff;
-    const int error = sqlite3_system_errno(db);
+    const int error = systemfiles::errnoOfSystemError(sqlite3_system_errno(db));
     const char* name = sqlite3_db_filename(db, "main");
     const std::string file = "Το αρχείο πίνακα " + std::string(name ? name : "");
     if (code == SQLITE_BUSY) {
@@ -145,7 +144,7 @@ Value SqliteStatement::column(int col, FieldType type) const {
 namespace {
 
 bool takesWrites(const std::filesystem::path& p) {
-    return ::access(p.c_str(), W_OK) == 0;
+    return systemfiles::mayWrite(p);
 }
 
 std::filesystem::path folderOf(const std::filesystem::path& path) {
@@ -158,7 +157,12 @@ std::filesystem::path folderOf(const std::filesystem::path& path) {
 std::string immutableUri(const std::filesystem::path& path) {
     static const char* hex = "0123456789ABCDEF";
     std::string uri = "file:";
-    for (const unsigned char c : path.string()) {
+    // A drive's path as SQLite's URIs spell it: file:/C:/...
+    std::string text = utf8Of(path.generic_u8string());
+    if (path.has_root_name()) {
+        text.insert(0, "/");
+    }
+    for (const unsigned char c : text) {
         if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
             uri += static_cast<char>(c);
         } else {
@@ -174,7 +178,9 @@ std::string immutableUri(const std::filesystem::path& path) {
 bool holdsUnfinishedChanges(const std::filesystem::path& path) {
     std::error_code ec;
     for (const char* companion : {"-wal", "-journal"}) {
-        const auto size = std::filesystem::file_size(path.string() + companion, ec);
+        std::filesystem::path side = path;
+        side += companion;
+        const auto size = std::filesystem::file_size(side, ec);
         if (!ec && size > 0) {
             return true;
         }
@@ -182,38 +188,15 @@ bool holdsUnfinishedChanges(const std::filesystem::path& path) {
     return false;
 }
 
-#ifdef F_OFD_SETLK
-// A writer holds a byte SQLite never locks (its locks sit on the 512 bytes from 1 GiB)
-// through an open file description of its own; a reader only looks whether a writer holds
-// it. Returns the descriptor, kept open while the file is, or -1 when the file is not
-// there yet (SQLite then says why). Another program's hold throws InUseError.
-int holdFile(const std::filesystem::path& path, bool write, bool create) {
-    const int fd = ::open(path.c_str(),
-                          (write ? O_RDWR : O_RDONLY) | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
-    if (fd < 0) {
-        return -1;
+// Another program's hold throws InUseError.
+FileHold holdFile(const std::filesystem::path& path, bool write, bool create) {
+    auto hold = FileHold::take(path, write ? FileHold::Access::Write : FileHold::Access::Read,
+                               create);
+    if (!hold) {
+        throw InUseError("Το αρχείο πίνακα " + utf8Of(path) + " είναι ανοιχτό σε άλλο πρόγραμμα.");
     }
-    struct flock lock {};
-    lock.l_type = write ? F_WRLCK : F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0x40000000 + 1024;
-    lock.l_len = 1;
-    const bool held = ::fcntl(fd, write ? F_OFD_SETLK : F_OFD_GETLK, &lock) == 0;
-    const int error = errno;
-    const bool taken = held ? !write && lock.l_type != F_UNLCK : error == EAGAIN || error == EACCES;
-    if (taken) {
-        ::close(fd);
-        throw InUseError("Το αρχείο πίνακα " + path.string() + " είναι ανοιχτό σε άλλο πρόγραμμα.");
-    }
-    // Kept open even where the file system has no such locks: closing a descriptor of the
-    // file would drop the process's locks on it.
-    return fd;
+    return std::move(*hold);
 }
-#else
-int holdFile(const std::filesystem::path&, bool, bool) {
-    return -1;
-}
-#endif
 
 }  // namespace
 
@@ -227,30 +210,30 @@ SqliteFile::SqliteFile(const std::filesystem::path& path, Mode mode, Sharing sha
     const bool fileWritable = mode == Mode::Create || takesWrites(path);
     if (sharing == Sharing::Exclusive && !(folderWritable && fileWritable)) {
         throw SqliteError(SQLITE_READONLY,
-                          "Το αρχείο πίνακα " + path.string() + cannotBeWritten(EROFS));
+                          "Το αρχείο πίνακα " + utf8Of(path) + cannotBeWritten(EROFS));
     }
     // Read where it stands, as in an installed copy whose folders belong to another user.
     const bool installedCopy = sharing == Sharing::Shared && !folderWritable;
     const bool readInPlace = installedCopy || sharing == Sharing::FileAlone;
     if (installedCopy && holdsUnfinishedChanges(path)) {
         throw SqliteError(SQLITE_READONLY,
-                          "Το αρχείο πίνακα " + path.string() +
+                          "Το αρχείο πίνακα " + utf8Of(path) +
                               " δεν μπορεί να διαβαστεί: έχει ανολοκλήρωτες αλλαγές και ο "
                               "φάκελός του είναι μόνο για ανάγνωση.");
     }
     // The file alone is this program's own look at a file it opens: it needs no hold.
     if (sharing != Sharing::FileAlone) {
-        mHold.fd = holdFile(path, sharing == Sharing::Exclusive, mode == Mode::Create);
+        mHold = holdFile(path, sharing == Sharing::Exclusive, mode == Mode::Create);
     }
     const int flags =
         SQLITE_OPEN_NOMUTEX |
         (readInPlace ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE) |
         (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
-    const std::string name = readInPlace ? immutableUri(path) : path.string();
+    const std::string name = readInPlace ? immutableUri(path) : utf8Of(path);
     const int rc = sqlite3_open_v2(name.c_str(), &mDb, flags, nullptr);
     if (rc != SQLITE_OK) {
         try {
-            throwSqliteError(mDb, "Το αρχείο πίνακα " + path.string() + " δεν ανοίγει: ");
+            throwSqliteError(mDb, "Το αρχείο πίνακα " + utf8Of(path) + " δεν ανοίγει: ");
         } catch (...) {
             sqlite3_close_v2(mDb);
             mDb = nullptr;
@@ -269,12 +252,6 @@ SqliteFile::SqliteFile(const std::filesystem::path& path, Mode mode, Sharing sha
     }
 }
 
-SqliteFile::Hold::~Hold() {
-    if (fd >= 0) {
-        ::close(fd);
-    }
-}
-
 SqliteFile::~SqliteFile() {
     mLog.reset();
     sqlite3_close_v2(mDb);
@@ -282,28 +259,26 @@ SqliteFile::~SqliteFile() {
 
 void SqliteFile::exec(std::string_view sql) {
     if (sqlite3_exec(mDb, std::string(sql).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        throwSqliteError(mDb, "Σφάλμα στο αρχείο πίνακα " + mPath.filename().string() + ": ");
+        throwSqliteError(mDb, "Σφάλμα στο αρχείο πίνακα " + utf8Of(mPath.filename()) + ": ");
     }
 }
 
 void SqliteFile::lockForWriting() {
     if (mSharing != Sharing::Exclusive) {
-        throw EngineError("Το αρχείο πίνακα " + mPath.string() + " ανοίχτηκε μόνο για ανάγνωση.");
+        throw EngineError("Το αρχείο πίνακα " + utf8Of(mPath) + " ανοίχτηκε μόνο για ανάγνωση.");
     }
     exec("BEGIN EXCLUSIVE");
     exec("COMMIT");
-    struct stat st {};
-    if (::stat(mPath.c_str(), &st) != 0) {
-        throw EngineError("Το αρχείο πίνακα " + mPath.string() + " δεν υπάρχει πια.");
+    const auto identity = systemfiles::identityOf(mPath);
+    if (!identity) {
+        throw EngineError("Το αρχείο πίνακα " + utf8Of(mPath) + " δεν υπάρχει πια.");
     }
-    mDevice = st.st_dev;
-    mInode = st.st_ino;
+    mIdentity = *identity;
 }
 
 void SqliteFile::requireStillInPlace() const {
-    struct stat st {};
-    if (::stat(mPath.c_str(), &st) != 0 || st.st_dev != mDevice || st.st_ino != mInode) {
-        throw EngineError("Το αρχείο πίνακα " + mPath.string() +
+    if (systemfiles::identityOf(mPath) != mIdentity) {
+        throw EngineError("Το αρχείο πίνακα " + utf8Of(mPath) +
                           " διαγράφηκε ή αντικαταστάθηκε ενώ ήταν ανοιχτό· η αλλαγή δεν "
                           "αποθηκεύτηκε.");
     }

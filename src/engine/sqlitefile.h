@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -9,6 +7,8 @@
 #include <string_view>
 
 #include "base/errors.h"
+#include "base/system/filehold.h"
+#include "base/system/files.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -91,18 +91,10 @@ private:
     // Our own hold on a writable file, beside SQLite's locks: those belong to the process
     // and go when any descriptor of the file closes in it (a file dialog that reads the
     // folder), this one only with the connection.
-    struct Hold {
-        int fd = -1;
-        Hold() = default;
-        Hold(const Hold&) = delete;
-        Hold& operator=(const Hold&) = delete;
-        ~Hold();
-    };
-    Hold mHold;  // before the connection, which closes first
+    FileHold mHold;  // before the connection, which closes first
     sqlite3* mDb = nullptr;
     Sharing mSharing;
-    dev_t mDevice = 0;
-    ino_t mInode = 0;
+    systemfiles::FileIdentity mIdentity;
     std::unique_ptr<WriteAheadLog> mLog;
 };
 

@@ -11,6 +11,7 @@
 
 #include "base/errors.h"
 #include "base/log.h"
+#include "base/system/pathtext.h"
 #include "engine/sqlitefile.h"
 #include "engine/tableschema.h"
 #include "engine/writeaheadlog.h"
@@ -53,7 +54,7 @@ private:
 std::string fileKey(const std::filesystem::path& p) {
     std::error_code ec;
     auto canonical = std::filesystem::weakly_canonical(p, ec);
-    return (ec ? std::filesystem::absolute(p) : canonical).string();
+    return utf8Of((ec ? std::filesystem::absolute(p) : canonical));
 }
 
 bool endsWithIgnoreCase(const std::string& s, std::string_view suffix) {
@@ -106,9 +107,9 @@ void TableStore::setTableName(const std::string& name) {
 
 std::filesystem::path TableStore::filePath() const {
     if (endsWithIgnoreCase(mTableName, ".DB")) {
-        return mDirectory / mTableName;
+        return mDirectory / pathFromUtf8(mTableName);
     }
-    return mDirectory / (mTableName + ".DB");
+    return mDirectory / pathFromUtf8(mTableName + ".DB");
 }
 
 void TableStore::setReadOnly(bool readOnly) {
@@ -131,7 +132,7 @@ void TableStore::createFile() {
     requireClosed("δημιουργία του");
     const auto path = filePath();
     if (exists()) {
-        throw EngineError("Ο πίνακας " + path.string() + " υπάρχει ήδη.");
+        throw EngineError("Ο πίνακας " + utf8Of(path) + " υπάρχει ήδη.");
     }
     // Built under a temporary name and renamed, so that a half-made file never
     // carries the table's name.
@@ -154,12 +155,12 @@ void TableStore::createFile() {
         std::filesystem::rename(temp, path);
     } catch (const std::filesystem::filesystem_error& e) {
         removeIfPresent(temp);
-        throw EngineError("Ο πίνακας " + path.string() +
+        throw EngineError("Ο πίνακας " + utf8Of(path) +
                           " δεν μπόρεσε να δημιουργηθεί: " + e.code().message() + ".");
     } catch (...) {
         removeIfPresent(temp);
-        removeIfPresent(std::filesystem::path(temp.string() + "-wal"));
-        removeIfPresent(std::filesystem::path(temp.string() + "-shm"));
+        removeIfPresent(pathFromUtf8(utf8Of(temp) + "-wal"));
+        removeIfPresent(pathFromUtf8(utf8Of(temp) + "-shm"));
         throw;
     }
 }
@@ -168,10 +169,10 @@ void TableStore::requireRemovable() const {
     requireClosed("διαγραφή του");
     const auto path = filePath();
     if (!exists()) {
-        throw EngineError("Ο πίνακας " + path.string() + " δεν υπάρχει.");
+        throw EngineError("Ο πίνακας " + utf8Of(path) + " δεν υπάρχει.");
     }
     if (OpenFiles::instance().contains(fileKey(path))) {
-        throw EngineError("Ο πίνακας " + path.string() + " χρησιμοποιείται αυτή τη στιγμή.");
+        throw EngineError("Ο πίνακας " + utf8Of(path) + " χρησιμοποιείται αυτή τη στιγμή.");
     }
     try {
         SqliteFile probe(path, SqliteFile::Mode::OpenExisting);
@@ -192,11 +193,11 @@ void TableStore::deleteFile() {
     std::error_code ec;
     std::filesystem::remove(path, ec);
     if (ec) {
-        throw EngineError("Ο πίνακας " + path.string() +
+        throw EngineError("Ο πίνακας " + utf8Of(path) +
                           " δεν μπόρεσε να διαγραφεί: " + ec.message() + ".");
     }
     for (const char* companion : {"-wal", "-shm", "-journal"}) {
-        removeIfPresent(std::filesystem::path(path.string() + companion));
+        removeIfPresent(pathFromUtf8(utf8Of(path) + companion));
     }
 }
 
@@ -227,18 +228,18 @@ void TableStore::checkFileIsOurs(SqliteFile& file) const {
         }
     }
     if (!ours) {
-        throw EngineError("Το αρχείο " + file.path().string() +
+        throw EngineError("Το αρχείο " + utf8Of(file.path()) +
                           " δεν είναι πίνακας αυτού του προγράμματος και έμεινε ανέγγιχτο.");
     }
     if (!mSchema.matchesColumnsOf(file)) {
-        throw EngineError("Ο πίνακας " + file.path().string() + " δεν έχει τα πεδία ενός πίνακα " +
+        throw EngineError("Ο πίνακας " + utf8Of(file.path()) + " δεν έχει τα πεδία ενός πίνακα " +
                           mComponentName + ".");
     }
 }
 
 void TableStore::applyLanguageDriver(const std::string& driver) {
     if (!isOpen() && !exists()) {
-        throw EngineError("Ο πίνακας " + filePath().string() + " δεν υπάρχει.");
+        throw EngineError("Ο πίνακας " + utf8Of(filePath()) + " δεν υπάρχει.");
     }
     // Unchanged, the file is only read: tables other programs share stay shareable.
     if (languageDriver() == driver) {
@@ -272,11 +273,11 @@ void TableStore::emptyFile() {
     requireWritable();
     requireClosed("άδειασμα του αρχείου του");
     if (!exists()) {
-        throw EngineError("Ο πίνακας " + filePath().string() + " δεν υπάρχει.");
+        throw EngineError("Ο πίνακας " + utf8Of(filePath()) + " δεν υπάρχει.");
     }
     // Another component holding the file open would go on showing the records.
     if (OpenFiles::instance().contains(fileKey(filePath()))) {
-        throw EngineError("Ο πίνακας " + filePath().string() + " χρησιμοποιείται αυτή τη στιγμή.");
+        throw EngineError("Ο πίνακας " + utf8Of(filePath()) + " χρησιμοποιείται αυτή τη στιγμή.");
     }
     openFile(true)->exec("DELETE FROM data");
 }
@@ -289,11 +290,11 @@ void TableStore::open() {
     }
     const auto path = filePath();
     if (!exists()) {
-        throw EngineError("Ο πίνακας " + path.string() + " δεν υπάρχει.");
+        throw EngineError("Ο πίνακας " + utf8Of(path) + " δεν υπάρχει.");
     }
     const std::string key = fileKey(path);
     if (!OpenFiles::instance().add(key)) {
-        throw EngineError("Ο πίνακας " + path.string() +
+        throw EngineError("Ο πίνακας " + utf8Of(path) +
                           " είναι ήδη ανοιχτός σε αυτό το πρόγραμμα.");
     }
     try {

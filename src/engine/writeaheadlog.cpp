@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "base/system/pathtext.h"
 #include "engine/sqlitefile.h"
 
 namespace dravin {
@@ -43,7 +44,7 @@ States readStates(SqliteFile& file) {
 }
 
 std::filesystem::path logOf(const std::filesystem::path& file) {
-    return file.string() + "-wal";
+    return pathFromUtf8(utf8Of(file) + "-wal");
 }
 
 bool holdsLog(const std::filesystem::path& file) {
@@ -90,7 +91,7 @@ bool continues(const std::optional<States>& throughLog, const std::string& fileS
 std::unique_ptr<SqliteFile> lookerFor(const SqliteFile& file) {
     std::error_code ec;
     if (file.sharing() != SqliteFile::Sharing::Shared ||
-        std::filesystem::exists(file.path().string() + "-shm", ec) ||
+        std::filesystem::exists(pathFromUtf8(utf8Of(file.path()) + "-shm"), ec) ||
         !SqliteFile::writable(file.path())) {
         return nullptr;
     }
@@ -117,8 +118,8 @@ void checkLog(SqliteFile& file) {
     if (!fileState || continues(throughLog, *fileState)) {
         return;
     }
-    throw ForeignLogError("Το αρχείο καταγραφής " + logOf(file.path()).string() +
-                          " δεν ανήκει στον πίνακα " + file.path().string() +
+    throw ForeignLogError("Το αρχείο καταγραφής " + utf8Of(logOf(file.path())) +
+                          " δεν ανήκει στον πίνακα " + utf8Of(file.path()) +
                           " και έμεινε ανέγγιχτο· αν είναι αντίγραφο που ήρθε από αλλού, "
                           "μετακινήστε το σε άλλο φάκελο και δοκιμάστε ξανά.");
 }
@@ -135,7 +136,7 @@ void WriteAheadLog::requireOwnLog(SqliteFile& file) {
 WriteAheadLog::WriteAheadLog(SqliteFile& file) : mFile(file) {
     sqlite3* db = file.handle();
     const auto fail = [&] {
-        throwSqliteError(db, "Σφάλμα στο αρχείο πίνακα " + file.path().filename().string() + ": ");
+        throwSqliteError(db, "Σφάλμα στο αρχείο πίνακα " + utf8Of(file.path().filename()) + ": ");
     };
     // A killed writer's log, found to be the file's own: the file takes it in now, so that
     // the first mark of this connection stores the state the file holds as 'prior'.

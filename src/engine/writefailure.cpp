@@ -6,7 +6,11 @@
 namespace dravin {
 
 bool isDiskFull(int error) noexcept {
+#ifdef EDQUOT
     return error == ENOSPC || error == EDQUOT;
+#else
+    return error == ENOSPC;  // no disk quotas
+#endif
 }
 
 bool isReadOnly(int error) noexcept {

@@ -10,6 +10,7 @@
 
 #include "base/errors.h"
 #include "base/log.h"
+#include "base/system/pathtext.h"
 #include "entry/entryarguments.h"
 #include "reports/printsettings.h"
 #include "session/studysession.h"
@@ -31,7 +32,7 @@ namespace {
 constexpr const char* kHelpFileName = "TELVO704.HLP";
 
 std::filesystem::path path(const QString& s) {
-    return std::filesystem::path(s.toStdString());
+    return pathFromUtf8(s.toStdString());
 }
 
 bool isDirectory(const QString& dir) {
@@ -77,8 +78,8 @@ QString findHelpFile(const std::filesystem::path& programDir) {
     }
     for (const char* sub : {"HLP", "HELP", "FHLP", "FHELP"}) {
         const auto candidate = programDir / sub / kHelpFileName;
-        if (QFileInfo(QString::fromStdString(candidate.string())).isFile()) {
-            return QString::fromStdString(candidate.string());
+        if (QFileInfo(QString::fromStdString(utf8Of(candidate))).isFile()) {
+            return QString::fromStdString(utf8Of(candidate));
         }
     }
     return {};
@@ -98,10 +99,12 @@ void Run::execute() {
     }
     HelpSystem::setHelpFile(findHelpFile(mArgs.programDir).toStdString());
     auto main = std::make_unique<TDravinMain>();
-    // On X11 the host's window becomes the owner of ours; elsewhere the window is
-    // application-modal on its own.
+    // On X11 and Windows the host's window becomes the owner of ours; elsewhere the
+    // window is application-modal on its own.
     std::unique_ptr<QWindow> host;
-    if (mArgs.hostWindow != 0 && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    const QString platform = QGuiApplication::platformName();
+    if (mArgs.hostWindow != 0 &&
+        (platform == QLatin1String("xcb") || platform == QLatin1String("windows"))) {
         main->winId();
         host.reset(QWindow::fromWinId(mArgs.hostWindow));
         main->windowHandle()->setTransientParent(host.get());
@@ -122,7 +125,7 @@ QString Run::settingsDirectory() const {
         std::error_code ec;
         std::filesystem::create_directories(dir / kFirstStudiesFolderName, ec);
     }
-    return QString::fromStdString(dir.string());
+    return QString::fromStdString(utf8Of(dir));
 }
 
 void Run::setUp(TDravinMain& main) {
@@ -130,7 +133,7 @@ void Run::setUp(TDravinMain& main) {
     // mode, whatever an earlier run in the process left.
     PrintSettings::instance().fontFamily =
         mArgs.embedded ? mArgs.printFontName : QString("Courier New");
-    const QString programDir = QString::fromStdString(mArgs.programDir.string());
+    const QString programDir = QString::fromStdString(utf8Of(mArgs.programDir));
     const QString settingsDir = settingsDirectory();
     const auto under = [&](const char* name) { return QDir(settingsDir).filePath(name); };
     main.DataDir = mArgs.embedded ? mArgs.dataDir : QDir(programDir).filePath("DB2");
@@ -168,7 +171,7 @@ void Run::setUp(TDravinMain& main) {
         if (const auto problem = studyChoiceProblem(study.directory, study.name)) {
             main.prompter().inform(*problem);
         } else {
-            main.StudiesDir = QString::fromStdString(study.directory.string());
+            main.StudiesDir = QString::fromStdString(utf8Of(study.directory));
             main.StudyName = QString::fromStdString(study.name);
         }
     }

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/system/pathtext.h"
+#include "base/system/process.h"
+
 namespace fs = std::filesystem;
 
 namespace dravin {
@@ -20,16 +23,12 @@ bool isStudyMarkerName(const std::string& name) {
 }
 
 std::optional<StudyLocation> takeStudyToOpen() {
-    const char* value = std::getenv(kStudyToOpenVariable);
-    if (!value || !*value) {
+    const auto value = systemprocess::environment(kStudyToOpenVariable);
+    if (!value || value->empty()) {
         return std::nullopt;
     }
-    const fs::path marker(value);
-#ifdef _WIN32
-    _putenv_s(kStudyToOpenVariable, "");
-#else
-    ::unsetenv(kStudyToOpenVariable);
-#endif
+    const fs::path marker = pathFromUtf8(*value);
+    systemprocess::unsetEnvironment(kStudyToOpenVariable);
     try {
         std::error_code ec;
         return studyFromMarkerFile(fs::absolute(marker, ec));

@@ -3,8 +3,6 @@
 // with --embedded the caller fixes the directories, the study and the print font, as a
 // host program does.
 
-#include <dlfcn.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/system/library.h"
+#include "base/system/pathtext.h"
+#include "base/system/process.h"
 #include "entry/studytoopen.h"
 #include "settings/programdirectory.h"
 #include "text/cp1253.h"
@@ -32,7 +33,8 @@ bool isMarkerFile(const std::string& a) {
     return a.size() > 4 && a[0] != '-' && dravin::isStudyMarkerName(a);
 }
 
-bool parse(int argc, char** argv, Options& o) {
+bool parse(const std::vector<std::string>& argv, Options& o) {
+    const int argc = static_cast<int>(argv.size());
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const auto value = [&](std::string& target) {
@@ -58,8 +60,9 @@ bool parse(int argc, char** argv, Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args = dravin::systemprocess::arguments(argc, argv);
     Options o;
-    if (!parse(argc, argv, o)) {
+    if (!parse(args, o)) {
         std::cerr << "χρήση: dravin [ΜΕΛΕΤΗ.DVT | --embedded --data-dir D --studies-dir S "
                      "--study NAME --font F]\n";
         return 2;
@@ -76,20 +79,24 @@ int main(int argc, char** argv) {
     }
     if (!o.marker.empty()) {
         std::error_code ec;
-        const auto file = std::filesystem::absolute(o.marker, ec);
-        ::setenv(dravin::kStudyToOpenVariable, file.c_str(), 1);
+        const auto file = std::filesystem::absolute(dravin::pathFromUtf8(o.marker), ec);
+        dravin::systemprocess::setEnvironment(dravin::kStudyToOpenVariable, dravin::utf8Of(file));
     }
-    const auto library = dravin::programDirectory(argv[0]) / "libdravin.so";
+    const auto library =
+        dravin::programDirectory(argv[0]) /
+        dravin::pathFromUtf8(dravin::systemlibrary::fileName("dravin"));
     // The library may have created the application object: it stays loaded to the end.
-    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NODELETE);
+    std::string error;
+    void* handle = dravin::systemlibrary::load(library, error);
     if (!handle) {
-        std::cerr << "dravin: η βιβλιοθήκη " << library.string() << " δεν φορτώνεται: " << dlerror()
-                  << '\n';
+        std::cerr << "dravin: η βιβλιοθήκη " << dravin::utf8Of(library) << " δεν φορτώνεται: "
+                  << error << '\n';
         return 1;
     }
-    const auto compute = reinterpret_cast<Compute>(dlsym(handle, "DravinCompute"));
+    const auto compute =
+        reinterpret_cast<Compute>(dravin::systemlibrary::symbol(handle, "DravinCompute"));
     if (!compute) {
-        std::cerr << "dravin: η βιβλιοθήκη " << library.string()
+        std::cerr << "dravin: η βιβλιοθήκη " << dravin::utf8Of(library)
                   << " δεν έχει το σημείο εισόδου DravinCompute.\n";
         return 1;
     }

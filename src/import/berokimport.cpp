@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/system/pathtext.h"
 #include "compute/coefficients.h"
 #include "engine/table.h"
 #include "engine/typedvalue.h"
@@ -111,7 +112,7 @@ std::vector<PlannedSpace> plannedSpaces(const std::vector<BerokRecord>& records,
             continue;
         }
         if (*floor < kLowestImportFloor || *floor > kHighestImportFloor) {
-            throw RangeError("Η εγγραφή " + std::to_string(rec.number) + " του " + file.string() +
+            throw RangeError("Η εγγραφή " + std::to_string(rec.number) + " του " + utf8Of(file) +
                              " βρίσκεται στον όροφο " + std::to_string(*floor) +
                              "· η εισαγωγή δέχεται ορόφους από " +
                              std::to_string(kLowestImportFloor) + " έως " +
@@ -123,7 +124,7 @@ std::vector<PlannedSpace> plannedSpaces(const std::vector<BerokRecord>& records,
         s.number = ++counters[static_cast<size_t>(*floor - kLowestImportFloor)];
         s.area = rec.area.value_or(0.0);
         requireTypedValue(areaClear, Value::real(s.area),
-                          "Στην εγγραφή " + std::to_string(rec.number) + " του " + file.string());
+                          "Στην εγγραφή " + std::to_string(rec.number) + " του " + utf8Of(file));
         spaces.push_back(s);
     }
     return spaces;

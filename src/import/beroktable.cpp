@@ -12,6 +12,8 @@
 #include <system_error>
 
 #include "base/errors.h"
+#include "base/system/files.h"
+#include "base/system/pathtext.h"
 #include "text/cp1253.h"
 
 namespace dravin {
@@ -51,7 +53,7 @@ constexpr int kUseField = 14;
 constexpr int kFileHeaderSize = 32;
 
 std::string shown(const fs::path& p) {
-    return p.string();
+    return utf8Of(p);
 }
 
 // The fixed part of a dBase header, read by hand: shapelib opens a header whose record
@@ -124,7 +126,7 @@ SAFile openOnlyTheTable(const char* name, const char*) {
     if (tOnlyFile == nullptr || *tOnlyFile != name) {
         return nullptr;
     }
-    return reinterpret_cast<SAFile>(std::fopen(name, "rb"));
+    return reinterpret_cast<SAFile>(systemfiles::open(pathFromUtf8(name), "rb"));
 }
 
 void ignoreError(const char*) {}
@@ -132,7 +134,7 @@ void ignoreError(const char*) {}
 class DbfFile {
 public:
     explicit DbfFile(const fs::path& path) {
-        const std::string name = path.string();
+        const std::string name = utf8Of(path);
         SAHooks hooks;
         SASetupDefaultHooks(&hooks);
         hooks.FOpen = openOnlyTheTable;

@@ -4,6 +4,7 @@
 
 #include "base/errors.h"
 #include "base/feedback.h"
+#include "base/system/pathtext.h"
 #include "compute/computation.h"
 #include "compute/entryrules.h"
 #include "compute/floorrepetition.h"
@@ -44,7 +45,7 @@ void StudySession::open(const std::filesystem::path& dir, const std::string& nam
     mOpenedNew = false;
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
-        throw IoError("Ο κατάλογος " + dir.string() + " δεν υπάρχει.");
+        throw IoError("Ο κατάλογος " + utf8Of(dir) + " δεν υπάρχει.");
     }
     const bool existed = studyExists(dir, name);
     convertOlderStudy(dir, name);
@@ -82,7 +83,7 @@ bool StudySession::moveToTrash(const std::filesystem::path& dir, const std::stri
         mPrompter.inform(kStudyInUseMessage);
         return false;
     }
-    const std::string question = "Να μεταφερθεί η μελέτη «" + name + "» (φάκελος " + dir.string() +
+    const std::string question = "Να μεταφερθεί η μελέτη «" + name + "» (φάκελος " + utf8Of(dir) +
                                  ") στα απορρίμματα του συστήματος; Από εκεί μπορεί να ανακτηθεί.";
     if (mPrompter.confirm(question, false) != Prompter::Answer::Yes) {
         return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "base/system/pathtext.h"
 #include "settings/inifile.h"
 
 namespace dravin {
@@ -25,8 +26,8 @@ std::vector<fs::path> readRecentStudies(const fs::path& ini) {
     for (int i = 0; i < kRecentStudiesKept; ++i) {
         const std::string file = IniReadString(ini, kRecentSection, recentKey(i), "");
         if (!file.empty()) {
-            studies = withoutRecentStudy(std::move(studies), file);
-            studies.emplace_back(file);
+            studies = withoutRecentStudy(std::move(studies), pathFromUtf8(file));
+            studies.push_back(pathFromUtf8(file));
         }
     }
     return studies;
@@ -36,7 +37,7 @@ void writeRecentStudies(const fs::path& ini, const std::vector<fs::path>& studie
     for (int i = 0; i < kRecentStudiesKept; ++i) {
         const auto at = static_cast<size_t>(i);
         IniWriteString(ini, kRecentSection, recentKey(i),
-                       at < studies.size() ? studies[at].string() : std::string());
+                       at < studies.size() ? utf8Of(studies[at]) : std::string());
     }
 }
 

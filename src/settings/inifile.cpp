@@ -13,20 +13,10 @@
 #include <system_error>
 #include <vector>
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <io.h>
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
 
 #include "base/log.h"
+#include "base/system/files.h"
+#include "base/system/pathtext.h"
 #include "settings/programdirectory.h"
 #include "text/cp1253.h"
 
@@ -263,21 +253,12 @@ enum class CreateResult { Written, NameTaken, Failed };
 
 // Writes a new file and forces it to disk, so that the rename never exposes a partial file.
 CreateResult writeNewFile(const fs::path& path, const std::string& bytes) {
-#ifdef _WIN32
-    std::FILE* f = _wfopen(path.c_str(), L"wbx");
-#else
-    std::FILE* f = std::fopen(path.c_str(), "wbx");
-#endif
+    std::FILE* f = systemfiles::createNew(path);
     if (f == nullptr) {
         return errno == EEXIST ? CreateResult::NameTaken : CreateResult::Failed;
     }
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-#ifdef _WIN32
-    ok = _commit(_fileno(f)) == 0 && ok;
-#else
-    ok = fsync(fileno(f)) == 0 && ok;
-#endif
+    ok = systemfiles::flushToDisk(f) && ok;
     ok = std::fclose(f) == 0 && ok;
     if (!ok) {
         std::error_code ec;
@@ -319,14 +300,14 @@ void replaceFile(const fs::path& target, const std::string& bytes, bool existed)
             fs::permissions(*temp, status.permissions(), ec);
         }
     }
-    fs::rename(*temp, target, ec);
+    systemfiles::replace(*temp, target, ec);
     if (ec) {
         fs::remove(*temp, ec);
     }
 }
 
 std::string settingsFileSentence(const fs::path& file, std::string_view what) {
-    return "Το αρχείο ρυθμίσεων " + file.string() + " " + std::string(what) + ".";
+    return "Το αρχείο ρυθμίσεων " + utf8Of(file) + " " + std::string(what) + ".";
 }
 
 // ---- one read, one write

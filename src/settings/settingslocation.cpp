@@ -1,7 +1,6 @@
 #include "settings/settingslocation.h"
 
-#include <unistd.h>
-
+#include "base/system/files.h"
 #include "base/userdata.h"
 #include "settings/inifile.h"
 
@@ -14,7 +13,7 @@ constexpr const char* kStudiesKey = "NAME";
 }  // namespace
 
 std::filesystem::path settingsDirectory(const std::filesystem::path& programDir) {
-    if (::access(programDir.c_str(), W_OK) == 0) {
+    if (systemfiles::mayWrite(programDir)) {
         return programDir;
     }
     const std::filesystem::path user = userDataDirectory();

@@ -1,6 +1,7 @@
 #include "settings/studychoice.h"
 
 #include "base/errors.h"
+#include "base/system/pathtext.h"
 #include "settings/inifile.h"
 #include "study/studyfiles.h"
 
@@ -8,8 +9,8 @@ namespace dravin {
 
 std::optional<std::string> studyChoiceProblem(const std::filesystem::path& dir,
                                               const std::string& name) {
-    if (const auto problem = iniValueProblem(dir.string())) {
-        return "Ο κατάλογος «" + dir.string() + "» έχει " + *problem +
+    if (const auto problem = iniValueProblem(utf8Of(dir))) {
+        return "Ο κατάλογος «" + utf8Of(dir) + "» έχει " + *problem +
                ", που το αρχείο ρυθμίσεων δεν μπορεί να κρατήσει· διαλέξτε άλλον κατάλογο.";
     }
     if (const auto problem = iniValueProblem(name)) {

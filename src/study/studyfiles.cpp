@@ -1,8 +1,5 @@
 #include "study/studyfiles.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -10,6 +7,8 @@
 #include <string_view>
 
 #include "base/errors.h"
+#include "base/system/files.h"
+#include "base/system/pathtext.h"
 #include "engine/table.h"
 #include "engine/writefailure.h"
 #include "text/cp1253.h"
@@ -21,7 +20,7 @@ std::string studyMarkerBytes() {
 }
 
 std::filesystem::path studyMarkerPath(const std::filesystem::path& dir, const std::string& name) {
-    return dir / (name + ".DVT");
+    return dir / pathFromUtf8(name + ".DVT");
 }
 
 namespace {
@@ -52,14 +51,14 @@ void writeStudyMarker(const std::filesystem::path& dir, const std::string& name)
     errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
-        throw IoError("Το αρχείο μελέτης " + path.string() +
+        throw IoError("Το αρχείο μελέτης " + utf8Of(path) +
                       " δεν μπόρεσε να δημιουργηθεί: " + writeFailureReason(errno) + ".");
     }
     const std::string bytes = studyMarkerBytes();
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
-        throw IoError("Το αρχείο μελέτης " + path.string() +
+        throw IoError("Το αρχείο μελέτης " + utf8Of(path) +
                       " δεν μπόρεσε να γραφτεί: " + writeFailureReason(errno) + ".");
     }
 }
@@ -101,17 +100,13 @@ std::optional<std::string> studyNameProblem(const std::filesystem::path& dir,
         return problem;
     }
     const std::string longest = name + kLongestTableSuffix;
-    long nameMax = ::pathconf(dir.c_str(), _PC_NAME_MAX);
-    if (nameMax <= 0) {
-        nameMax = NAME_MAX;
-    }
-    if (longest.size() > static_cast<size_t>(nameMax)) {
+    if (longest.size() > systemfiles::longestName(dir)) {
         return "Το όνομα μελέτης «" + name +
                "» είναι πολύ μεγάλο για τα ονόματα των αρχείων της· διαλέξτε συντομότερο όνομα.";
     }
     std::error_code ec;
-    if ((std::filesystem::absolute(dir, ec) / longest).string().size() > kEngineMaxPath) {
-        return "Η διαδρομή του καταλόγου " + dir.string() + " με το όνομα μελέτης «" + name +
+    if (utf8Of((std::filesystem::absolute(dir, ec) / pathFromUtf8(longest))).size() > kEngineMaxPath) {
+        return "Η διαδρομή του καταλόγου " + utf8Of(dir) + " με το όνομα μελέτης «" + name +
                "» είναι πολύ μεγάλη για τα αρχεία της μελέτης· διαλέξτε συντομότερο όνομα ή "
                "κατάλογο πιο κοντά στη ρίζα.";
     }
@@ -125,23 +120,19 @@ void requireUsableStudyName(const std::filesystem::path& dir, const std::string&
 }
 
 std::filesystem::path pendingSavePath(const std::filesystem::path& dir, const std::string& name) {
-    return dir / (name + ".DVT.saving");
+    return dir / pathFromUtf8(name + ".DVT.saving");
 }
 
 namespace {
 
 std::filesystem::path tableFile(const std::filesystem::path& dir, const std::string& name,
                                 const char* part, const char* suffix = "") {
-    return dir / (studyTableName(name, part) + suffix + ".DB");
+    return dir / pathFromUtf8(studyTableName(name, part) + suffix + ".DB");
 }
 
 // Names, renames and removals in the directory reach the disk before what follows them.
 void syncDirectory(const std::filesystem::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    systemfiles::flushFolder(dir);
 }
 
 }  // namespace
@@ -149,16 +140,16 @@ void syncDirectory(const std::filesystem::path& dir) {
 void commitSavedStudy(const std::filesystem::path& dir, const std::string& name) {
     const auto pending = pendingSavePath(dir, name);
     errno = 0;
-    const int fd = ::open(pending.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        const int error = errno;
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        throw IoError("Το αρχείο " + pending.string() +
+    std::FILE* file = systemfiles::open(pending, "wb");
+    const bool written = file != nullptr && systemfiles::flushToDisk(file);
+    const int error = errno;
+    if (file != nullptr) {
+        std::fclose(file);
+    }
+    if (!written) {
+        throw IoError("Το αρχείο " + utf8Of(pending) +
                       " δεν μπόρεσε να δημιουργηθεί: " + writeFailureReason(error) + ".");
     }
-    ::close(fd);
     syncDirectory(dir);
     completePendingSave(dir, name);
 }
@@ -177,11 +168,11 @@ void completePendingSave(const std::filesystem::path& dir, const std::string& na
         const auto table = tableFile(dir, name, part);
         // The old table's log would be read as part of the new file.
         for (const char* companion : {"-wal", "-shm", "-journal"}) {
-            std::filesystem::remove(table.string() + companion, ec);
+            std::filesystem::remove(pathFromUtf8(utf8Of(table) + companion), ec);
         }
-        std::filesystem::rename(finished, table, ec);
+        systemfiles::replace(finished, table, ec);
         if (ec) {
-            throw IoError("Ο πίνακας " + table.string() + " δεν μπόρεσε να μπει στη θέση του: " +
+            throw IoError("Ο πίνακας " + utf8Of(table) + " δεν μπόρεσε να μπει στη θέση του: " +
                           writeFailureReason(ec.value()) + ".");
         }
     }
@@ -201,7 +192,7 @@ bool studyExists(const std::filesystem::path& dir, const std::string& name) {
         return true;
     }
     for (const char* part : kStudyPartWords) {
-        if (std::filesystem::exists(dir / (studyTableName(name, part) + ".DB"), ec)) {
+        if (std::filesystem::exists(dir / pathFromUtf8(studyTableName(name, part) + ".DB"), ec)) {
             return true;
         }
     }
@@ -222,9 +213,9 @@ std::vector<std::filesystem::path> studyFilesOnDisk(const std::filesystem::path&
     add(pendingSavePath(dir, name));
     for (const char* part : kStudyPartWords) {
         for (const char* made : {"", kNewTableSuffix}) {
-            const std::string table = tableFile(dir, name, part, made).string();
+            const std::string table = utf8Of(tableFile(dir, name, part, made));
             for (const char* companion : {"", "-wal", "-shm", "-journal"}) {
-                add(table + companion);
+                add(pathFromUtf8(table + companion));
             }
         }
     }
@@ -232,14 +223,14 @@ std::vector<std::filesystem::path> studyFilesOnDisk(const std::filesystem::path&
 }
 
 StudyLocation studyFromMarkerFile(const std::filesystem::path& chosenFile) {
-    std::string name = chosenFile.filename().string();
+    std::string name = utf8Of(chosenFile.filename());
     // The dialogs add ".DVT"; a name typed without it is taken whole.
     if (name.size() > 4 &&
         equalsIgnoreCase(std::string_view(name).substr(name.size() - 4), ".DVT")) {
         name.resize(name.size() - 4);
     }
     if (name.empty() || name == ".DVT" || name == "." || name == "..") {
-        throw IoError("Το «" + chosenFile.string() + "» δεν είναι όνομα μελέτης.");
+        throw IoError("Το «" + utf8Of(chosenFile) + "» δεν είναι όνομα μελέτης.");
     }
     auto dir = chosenFile.parent_path();
     if (dir.empty()) {

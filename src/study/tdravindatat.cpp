@@ -7,6 +7,8 @@
 
 #include "base/errors.h"
 #include "base/log.h"
+#include "base/system/files.h"
+#include "base/system/pathtext.h"
 #include "study/filetrash.h"
 #include "study/studyfiles.h"
 #include "study/tabledefinitions.h"
@@ -120,7 +122,7 @@ void TDravinDataT::OpenStudy(const std::filesystem::path& dir, const std::string
     std::vector<std::string> missing;
     for (const char* part : kStudyPartWords) {
         std::error_code ec;
-        if (!std::filesystem::exists(dir / (studyTableName(name, part) + ".DB"), ec)) {
+        if (!std::filesystem::exists(dir / pathFromUtf8(studyTableName(name, part) + ".DB"), ec)) {
             missing.emplace_back(part);
         }
     }
@@ -245,11 +247,11 @@ void TDravinDataT::createStudyTable(Table& t) {
     }
     t.setTableName(name);
     std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
+    systemfiles::replace(temp, path, ec);
     if (ec) {
         const std::string reason = ec.message();
         std::filesystem::remove(temp, ec);
-        throw EngineError("Ο πίνακας " + path.string() + " δεν μπόρεσε να δημιουργηθεί: " + reason +
+        throw EngineError("Ο πίνακας " + utf8Of(path) + " δεν μπόρεσε να δημιουργηθεί: " + reason +
                           ".");
     }
 }
@@ -274,11 +276,11 @@ void TDravinDataT::SaveStudyAs(const std::filesystem::path& sourceDir,
     }
     if (!studyExists(sourceDir, sourceName)) {
         throw IoError("Η μελέτη " + sourceName + " δεν υπάρχει στον κατάλογο " +
-                      sourceDir.string() + ", οπότε δεν αποθηκεύτηκε.");
+                      utf8Of(sourceDir) + ", οπότε δεν αποθηκεύτηκε.");
     }
     std::error_code ec;
     if (!std::filesystem::is_directory(targetDir, ec)) {
-        throw IoError("Ο κατάλογος " + targetDir.string() + " δεν υπάρχει, οπότε η μελέτη " +
+        throw IoError("Ο κατάλογος " + utf8Of(targetDir) + " δεν υπάρχει, οπότε η μελέτη " +
                       sourceName + " δεν αποθηκεύτηκε.");
     }
     requireUsableStudyName(targetDir, targetName);
@@ -423,7 +425,7 @@ void TDravinDataT::DeleteStudy(const std::filesystem::path& dir, const std::stri
     std::error_code ec;
     std::filesystem::remove(marker, ec);
     if (ec) {
-        throw IoError("Το αρχείο " + marker.string() + " δεν μπορεί να διαγραφεί (" + ec.message() +
+        throw IoError("Το αρχείο " + utf8Of(marker) + " δεν μπορεί να διαγραφεί (" + ec.message() +
                       "), οπότε η μελέτη έμεινε όπως ήταν.");
     }
     std::filesystem::remove(pendingSavePath(dir, name), ec);  // a save into it is dropped
@@ -452,7 +454,7 @@ std::string putBack(FileTrash& trash,
     std::string stayed;
     for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
         if (!trash.putBack(it->second, it->first)) {
-            stayed += (stayed.empty() ? "" : ", ") + it->first.filename().string();
+            stayed += (stayed.empty() ? "" : ", ") + utf8Of(it->first.filename());
         }
     }
     return stayed;
@@ -472,7 +474,7 @@ void TDravinDataT::TrashStudy(const std::filesystem::path& dir, const std::strin
             continue;
         }
         const std::string refused = "Τα απορρίμματα του συστήματος δεν δέχτηκαν το αρχείο " +
-                                    file.string() + ", οπότε η μελέτη «" + name + "» ";
+                                    utf8Of(file) + ", οπότε η μελέτη «" + name + "» ";
         const std::string stayed = putBack(trash, moved);
         if (stayed.empty()) {
             throw IoError(refused + "δεν διαγράφηκε και έμεινε όπως ήταν.");

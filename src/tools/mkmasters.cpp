@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/system/pathtext.h"
 #include "engine/table.h"
 #include "study/studyfiles.h"
 #include "study/tabledefinitions.h"
@@ -59,7 +60,7 @@ void build(const std::filesystem::path& tsv, const std::filesystem::path& dir, c
            TableDef def) {
     std::ifstream in(tsv);
     if (!in) {
-        throw IoError("Cannot read " + tsv.string() + ".");
+        throw IoError("Cannot read " + utf8Of(tsv) + ".");
     }
     std::string line;
     std::getline(in, line);
@@ -67,7 +68,7 @@ void build(const std::filesystem::path& tsv, const std::filesystem::path& dir, c
     for (const auto& h : splitTabs(line)) {
         const auto idx = def.fieldIndex(h);
         if (!idx) {
-            throw ParseError(tsv.string() + ": unknown field \"" + h + "\".");
+            throw ParseError(utf8Of(tsv) + ": unknown field \"" + h + "\".");
         }
         columns.push_back(*idx);
     }
@@ -81,12 +82,12 @@ void build(const std::filesystem::path& tsv, const std::filesystem::path& dir, c
         }
         const auto cells = splitTabs(line);
         if (cells.size() > columns.size()) {
-            throw ParseError(tsv.string() + " line " + std::to_string(n) + " has too many cells.");
+            throw ParseError(utf8Of(tsv) + " line " + std::to_string(n) + " has too many cells.");
         }
         std::vector<Value> values(def.fields.size());
         for (size_t c = 0; c < cells.size(); ++c) {
             values[columns[c]] = parseCell(cells[c], def.fields[columns[c]],
-                                           tsv.string() + " line " + std::to_string(n));
+                                           utf8Of(tsv) + " line " + std::to_string(n));
         }
         rows.push_back(std::move(values));
     }

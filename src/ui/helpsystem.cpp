@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "base/system/pathtext.h"
+
 namespace dravin {
 namespace {
 
@@ -40,8 +42,8 @@ void HelpSystem::ShowHelpTopic(const std::string& topic) {
 }
 
 std::string helpTopicPage(const std::string& helpFile, const std::string& topic) {
-    const std::filesystem::path file(helpFile);
-    return (file.parent_path() / (topic + ".html")).string();
+    const std::filesystem::path file = pathFromUtf8(helpFile);
+    return utf8Of(file.parent_path() / pathFromUtf8(topic + ".html"));
 }
 
 }  // namespace dravin

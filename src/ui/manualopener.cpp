@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "base/feedback.h"
+#include "base/system/pathtext.h"
 #include "settings/programdirectory.h"
 
 namespace dravin {
@@ -45,7 +46,7 @@ DocumentOpener& opener() {
 }  // namespace
 
 QString manualPath(const char* fileName) {
-    const QString dir = QString::fromStdString(programDirectory().string());
+    const QString dir = QString::fromStdString(utf8Of(programDirectory()));
     return QDir(dir).filePath(QString("DOC/") + fileName);
 }
 

@@ -5,11 +5,13 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "base/system/pathtext.h"
+
 namespace dravin {
 namespace {
 
 QString toQt(const std::filesystem::path& p) {
-    return QString::fromStdString(p.string());
+    return QString::fromStdString(utf8Of(p));
 }
 
 }  // namespace
@@ -30,7 +32,7 @@ std::optional<std::filesystem::path> QtFileTrash::moveToTrash(const std::filesys
         return std::nullopt;
     }
     if (QDir::isRelativePath(inTrash)) {
-        putBack(QFileInfo(inTrash).absoluteFilePath().toStdString(), file);
+        putBack(pathFromUtf8(QFileInfo(inTrash).absoluteFilePath().toStdString()), file);
         if (!hadFiles) {
             here.rmdir(QStringLiteral("files"));
         }
@@ -39,7 +41,7 @@ std::optional<std::filesystem::path> QtFileTrash::moveToTrash(const std::filesys
         }
         return std::nullopt;
     }
-    return std::filesystem::path(inTrash.toStdString());
+    return pathFromUtf8(inTrash.toStdString());
 }
 
 bool QtFileTrash::putBack(const std::filesystem::path& inTrash,

@@ -25,6 +25,7 @@
 #include <cmath>
 
 #include "base/errors.h"
+#include "base/system/pathtext.h"
 #include "compute/entryrules.h"
 #include "import/berokimport.h"
 #include "reports/engine/reportrenderer.h"
@@ -122,11 +123,11 @@ QSize defaultWindowSize() {
 }
 
 std::filesystem::path toPath(const QString& file) {
-    return std::filesystem::path(file.toStdString());
+    return pathFromUtf8(file.toStdString());
 }
 
 QString toQt(const std::filesystem::path& file) {
-    return QString::fromStdString(file.string());
+    return QString::fromStdString(utf8Of(file));
 }
 
 QString workbookWritten(const QString& file) {
@@ -452,7 +453,7 @@ void TDravinMain::updateCaption() {
 }
 
 void TDravinMain::WriteStudyMarker() {
-    writeStudyMarker(StudiesDir.toStdString(), StudyName.toStdString());
+    writeStudyMarker(pathFromUtf8(StudiesDir.toStdString()), StudyName.toStdString());
 }
 
 void TDravinMain::setEmbeddedMenus(bool embedded) {
@@ -715,14 +716,14 @@ std::optional<QString> TDravinMain::chooseStudy(bool save, const QString& title,
 
 // The chosen file's study, refused at once where the settings file could not keep it.
 StudyLocation TDravinMain::chosenStudy(const QString& file) const {
-    const StudyLocation where = studyFromMarkerFile(file.toStdString());
+    const StudyLocation where = studyFromMarkerFile(pathFromUtf8(file.toStdString()));
     requireStudyChoice(where.directory, where.name);
     return where;
 }
 
 // The window's fields follow only what succeeded, so caption and tables never disagree.
 void TDravinMain::standOn(const StudyLocation& where) {
-    StudiesDir = QString::fromStdString(where.directory.string());
+    StudiesDir = QString::fromStdString(utf8Of(where.directory));
     StudyName = QString::fromStdString(where.name);
     updateCaption();
     setRecentStudies(withRecentStudy(mRecent, studyMarkerPath(where.directory, where.name)));
@@ -763,7 +764,7 @@ void TDravinMain::DeleteFilesClick() {
     if (!file) {
         return;
     }
-    const StudyLocation where = studyFromMarkerFile(file->toStdString());
+    const StudyLocation where = studyFromMarkerFile(pathFromUtf8(file->toStdString()));
     QtFileTrash trash;
     if (mSession->moveToTrash(where.directory, where.name, trash)) {
         setRecentStudies(withoutRecentStudy(mRecent, studyMarkerPath(where.directory, where.name)));
@@ -779,7 +780,7 @@ void TDravinMain::openRecentStudy(const std::filesystem::path& marker) {
     if (!studyExists(where.directory, where.name)) {
         setRecentStudies(withoutRecentStudy(mRecent, marker));
         prompter().inform("Η μελέτη «" + where.name + "» δεν βρίσκεται πια στον κατάλογο " +
-                          where.directory.string() +
+                          utf8Of(where.directory) +
                           ", οπότε βγήκε από τον κατάλογο των πρόσφατων μελετών.");
         return;
     }

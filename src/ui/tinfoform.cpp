@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QWindow>
 
+#include "base/system/pathtext.h"
 #include "settings/programdirectory.h"
 
 namespace dravin {
@@ -42,7 +43,7 @@ void TInfoForm::PrepareAnimation() {
     auto* picture = new QLabel(this);
     picture->setGeometry(246, 0, 64, 64);
     const QString file =
-        QDir(QString::fromStdString(programDirectory().string())).filePath("INI/Wait01.gif");
+        QDir(QString::fromStdString(utf8Of(programDirectory()))).filePath("INI/Wait01.gif");
     if (QFileInfo::exists(file)) {
         picture->setObjectName("Animate1");
         mMovie = new QMovie(file, QByteArray(), this);

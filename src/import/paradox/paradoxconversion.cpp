@@ -8,6 +8,8 @@
 #include "base/errors.h"
 #include "base/feedback.h"
 #include "base/log.h"
+#include "base/system/files.h"
+#include "base/system/pathtext.h"
 #include "engine/table.h"
 #include "import/paradox/paradoxmemofile.h"
 #include "import/paradox/paradoxtable.h"
@@ -24,7 +26,7 @@ constexpr std::size_t kProbeBytes = 64;
 std::string readFile(const fs::path& path, std::size_t limit = std::string::npos) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        throw IoError("Το αρχείο " + path.string() +
+        throw IoError("Το αρχείο " + utf8Of(path) +
                       " δεν διαβάζεται, οπότε δεν μετατράπηκε τίποτα.");
     }
     std::string bytes;
@@ -36,7 +38,7 @@ std::string readFile(const fs::path& path, std::size_t limit = std::string::npos
         bytes.resize(static_cast<std::size_t>(in.gcount()));
     }
     if (in.bad()) {
-        throw IoError("Το αρχείο " + path.string() +
+        throw IoError("Το αρχείο " + utf8Of(path) +
                       " δεν διαβάζεται, οπότε δεν μετατράπηκε τίποτα.");
     }
     return bytes;
@@ -53,9 +55,9 @@ std::vector<fs::path> companions(const fs::path& dir, const std::string& tableNa
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         const fs::path p = entry.path();
-        const std::string ext = p.extension().string();
+        const std::string ext = utf8Of(p.extension());
         // Our engine's side files ("-wal", "-journal") are no part of the older table.
-        if (p.stem().string() == tableName && ext.size() > 1 &&
+        if (utf8Of(p.stem()) == tableName && ext.size() > 1 &&
             ext.find('-') == std::string::npos && !equalsFolded(ext, kNewTableSuffix) &&
             entry.is_regular_file(ec)) {
             files.push_back(p);
@@ -66,7 +68,7 @@ std::vector<fs::path> companions(const fs::path& dir, const std::string& tableNa
 
 std::optional<fs::path> memoFile(const fs::path& dir, const std::string& tableName) {
     for (const auto& p : companions(dir, tableName)) {
-        if (equalsFolded(p.extension().string(), ".MB")) {
+        if (equalsFolded(utf8Of(p.extension()), ".MB")) {
             return p;
         }
     }
@@ -127,8 +129,8 @@ void linkOrCopy(const fs::path& from, const fs::path& to) {
         fs::copy_file(from, to, ec);
     }
     if (ec) {
-        throw IoError("Το αρχείο " + from.string() + " δεν φυλάχτηκε στον κατάλογο " +
-                      to.parent_path().string() + " (" + ec.message() +
+        throw IoError("Το αρχείο " + utf8Of(from) + " δεν φυλάχτηκε στον κατάλογο " +
+                      utf8Of(to.parent_path()) + " (" + ec.message() +
                       "), οπότε δεν μετατράπηκε τίποτα.");
     }
 }
@@ -143,7 +145,7 @@ std::string ConversionReport::text() const {
         }
     }
     if (!keptIn.empty()) {
-        all += "Τα αρχικά αρχεία φυλάχτηκαν στον κατάλογο " + keptIn.string() + ".\n";
+        all += "Τα αρχικά αρχεία φυλάχτηκαν στον κατάλογο " + utf8Of(keptIn) + ".\n";
     }
     return all;
 }
@@ -171,7 +173,7 @@ ParadoxConversion ParadoxConversion::forMasters(const fs::path& dataDir) {
 }
 
 ParadoxConversion::Kind ParadoxConversion::kindOf(const Part& part) const {
-    const fs::path path = mDir / (part.tableName + ".DB");
+    const fs::path path = mDir / pathFromUtf8(part.tableName + ".DB");
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
         return Kind::Missing;
@@ -199,17 +201,17 @@ bool ParadoxConversion::needed() const {
 
 fs::path ParadoxConversion::backupFolder() const {
     std::error_code ec;
-    fs::path folder = mDir / (mBackupStem + kBackupSuffix);
+    fs::path folder = mDir / pathFromUtf8(mBackupStem + kBackupSuffix);
     for (int n = 2; fs::exists(folder, ec); ++n) {
-        folder = mDir / (mBackupStem + kBackupSuffix + "-" + std::to_string(n));
+        folder = mDir / pathFromUtf8(mBackupStem + kBackupSuffix + "-" + std::to_string(n));
     }
     return folder;
 }
 
 std::string ParadoxConversion::announcement() const {
-    const std::string kept = backupFolder().filename().string();
+    const std::string kept = utf8Of(backupFolder().filename());
     if (mStudyName.empty()) {
-        return "Οι πίνακες παραμέτρων στον κατάλογο " + mDir.string() +
+        return "Οι πίνακες παραμέτρων στον κατάλογο " + utf8Of(mDir) +
                " φυλάχτηκαν από το παλαιότερο πρόγραμμα και θα μετατραπούν στη μορφή αυτού του "
                "προγράμματος· τα αρχικά αρχεία κρατιούνται στον κατάλογο " +
                kept + ".";
@@ -236,7 +238,7 @@ ConversionReport ParadoxConversion::run() {
             continue;
         }
         const std::string file = part.tableName + ".DB";
-        const std::string db = readFile(mDir / file);
+        const std::string db = readFile(mDir / pathFromUtf8(file));
         std::unique_ptr<ParadoxMemoFile> memo;
         if (paradoxTableHasMemos(db, file)) {
             const auto mb = memoFile(mDir, part.tableName);
@@ -244,7 +246,7 @@ ConversionReport ParadoxConversion::run() {
                 throw ParseError("Λείπει το αρχείο σημειώσεων " + part.tableName +
                                  ".MB του πίνακα " + file + ", οπότε δεν μετατράπηκε τίποτα.");
             }
-            memo = std::make_unique<ParadoxMemoFile>(readFile(*mb), mb->filename().string());
+            memo = std::make_unique<ParadoxMemoFile>(readFile(*mb), utf8Of(mb->filename()));
         }
         ParadoxTableRead read = readParadoxTable(db, memo.get(), file, part.def);
         try {
@@ -273,7 +275,7 @@ ConversionReport ParadoxConversion::run() {
     }
     std::vector<std::unique_ptr<MadeTable>> made;
     const fs::path folder = backupFolder();
-    const fs::path staging = folder.string() + kNewTableSuffix;
+    const fs::path staging = pathFromUtf8(utf8Of(folder) + kNewTableSuffix);
     std::error_code ec;
     try {
         for (std::size_t i = 0; i < converted.size(); ++i) {
@@ -284,7 +286,7 @@ ConversionReport ParadoxConversion::run() {
         fs::remove_all(staging, ec);
         fs::create_directory(staging, ec);
         if (ec) {
-            throw IoError("Ο κατάλογος " + staging.string() + " δεν δημιουργήθηκε (" +
+            throw IoError("Ο κατάλογος " + utf8Of(staging) + " δεν δημιουργήθηκε (" +
                           ec.message() + "), οπότε δεν μετατράπηκε τίποτα.");
         }
         for (const Part* part : converted) {
@@ -294,7 +296,7 @@ ConversionReport ParadoxConversion::run() {
         }
         fs::rename(staging, folder, ec);
         if (ec) {
-            throw IoError("Ο κατάλογος " + folder.string() + " δεν δημιουργήθηκε (" + ec.message() +
+            throw IoError("Ο κατάλογος " + utf8Of(folder) + " δεν δημιουργήθηκε (" + ec.message() +
                           "), οπότε δεν μετατράπηκε τίποτα.");
         }
     } catch (const ParseError&) {
@@ -306,7 +308,7 @@ ConversionReport ParadoxConversion::run() {
         if (what.find("δεν μετατράπηκε τίποτα") != std::string::npos) {
             throw;
         }
-        throw IoError("Οι πίνακες του παλαιότερου προγράμματος στον κατάλογο " + mDir.string() +
+        throw IoError("Οι πίνακες του παλαιότερου προγράμματος στον κατάλογο " + utf8Of(mDir) +
                       " δεν μετατράπηκαν: " + what);
     }
     for (auto& m : made) {
@@ -323,11 +325,11 @@ void ParadoxConversion::commit(const std::vector<const Part*>& converted) const 
         commitSavedStudy(mDir, mStudyName);
     } else {
         for (const Part* part : converted) {
-            const fs::path table = mDir / (part->tableName + ".DB");
+            const fs::path table = mDir / pathFromUtf8(part->tableName + ".DB");
             std::error_code ec;
-            fs::rename(mDir / (part->tableName + kNewTableSuffix + ".DB"), table, ec);
+            systemfiles::replace(mDir / pathFromUtf8(part->tableName + kNewTableSuffix + ".DB"), table, ec);
             if (ec) {
-                throw IoError("Ο πίνακας " + table.string() + " δεν μπήκε στη θέση του (" +
+                throw IoError("Ο πίνακας " + utf8Of(table) + " δεν μπήκε στη θέση του (" +
                               ec.message() + ").");
             }
         }

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "base/errors.h"
+#include "base/system/files.h"
 #include "import/paradox/paradoxbytes.h"
 #include "import/paradox/paradoxmemofile.h"
 #include "text/cp1253.h"
@@ -114,7 +115,7 @@ class PxDocument {
 public:
     PxDocument(std::string_view bytes, const std::string& file) : mBytes(bytes) {
         mDoc = PX_new3(&PxDocument::onError, nullptr, nullptr, nullptr, this);
-        mFile = mBytes.empty() ? nullptr : ::fmemopen(mBytes.data(), mBytes.size(), "rb");
+        mFile = mBytes.empty() ? nullptr : systemfiles::readFromMemory(mBytes);
         if (!mDoc || !mFile || PX_open_fp(mDoc, mFile) < 0 || mFailed) {
             // pxlib frees parts of a document it failed to open and frees them again when
             // the document is deleted: such a document is left, rather than freed twice. The

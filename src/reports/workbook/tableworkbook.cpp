@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/system/files.h"
+#include "base/system/pathtext.h"
 #include "compute/ownerholdings.h"
 #include "engine/writefailure.h"
 #include "reports/layouts/printedtexts.h"
@@ -624,11 +626,7 @@ fs::path reserveFileBeside(const fs::path& target) {
     for (int attempt = 0;; ++attempt) {
         fs::path temp = target;
         temp += "." + std::to_string(random()) + ".tmp";
-#ifdef _WIN32
-        std::FILE* f = _wfopen(temp.c_str(), L"wbx");
-#else
-        std::FILE* f = std::fopen(temp.c_str(), "wbx");
-#endif
+        std::FILE* f = systemfiles::createNew(temp);
         if (f != nullptr) {
             std::fclose(f);
             return temp;
@@ -642,11 +640,11 @@ fs::path reserveFileBeside(const fs::path& target) {
 }  // namespace
 
 void writeTableWorkbook(const TDravinDataT& data, const fs::path& file) {
-    const std::string name = "Το αρχείο " + file.string() + " δεν γράφτηκε: ";
+    const std::string name = "Το αρχείο " + utf8Of(file) + " δεν γράφτηκε: ";
     std::error_code ec;
     const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
     if (!fs::is_directory(dir, ec)) {
-        throw IoError(name + "ο φάκελος " + dir.string() + " δεν υπάρχει.");
+        throw IoError(name + "ο φάκελος " + utf8Of(dir) + " δεν υπάρχει.");
     }
     if (fs::is_directory(file, ec)) {
         throw IoError(name + "με αυτό το όνομα υπάρχει φάκελος.");
@@ -659,7 +657,7 @@ void writeTableWorkbook(const TDravinDataT& data, const fs::path& file) {
     fs::path temp;
     try {
         temp = reserveFileBeside(file);
-        lxw_workbook* book = workbook_new(temp.string().c_str());
+        lxw_workbook* book = workbook_new(utf8Of(temp).c_str());
         if (book == nullptr) {
             throw BuildFailure{reasonOf(LXW_ERROR_MEMORY_MALLOC_FAILED)};
         }
@@ -674,7 +672,7 @@ void writeTableWorkbook(const TDravinDataT& data, const fs::path& file) {
         }
         errno = 0;
         check(workbook_close(book));
-        fs::rename(temp, file, ec);
+        systemfiles::replace(temp, file, ec);
         if (ec) {
             throw BuildFailure{writeFailureReason(ec.value())};
         }

@@ -1,0 +1,87 @@
+#include "base/system/process.h"
+
+#include <process.h>
+#include <shellapi.h>
+#include <stdlib.h>
+
+#include "base/system/windows/windowsapi.h"
+
+namespace dravin::systemprocess {
+
+int id() {
+    return static_cast<int>(::GetCurrentProcessId());
+}
+
+std::tm localTime(std::time_t when) {
+    std::tm local{};
+    ::localtime_s(&local, &when);
+    return local;
+}
+
+std::optional<std::string> environment(const char* name) {
+    const std::wstring key = windows::wide(name);
+    const DWORD size = ::GetEnvironmentVariableW(key.c_str(), nullptr, 0);
+    if (size == 0) {
+        return std::nullopt;
+    }
+    std::wstring value(size, L'\0');
+    const DWORD length = ::GetEnvironmentVariableW(key.c_str(), value.data(), size);
+    value.resize(length);
+    return windows::utf8(value);
+}
+
+// Through the C library as well as the system: a child started with _wspawn or
+// CreateProcess takes the system's block, getenv reads the library's copy.
+void setEnvironment(const char* name, const std::string& value) {
+    ::_wputenv_s(windows::wide(name).c_str(), windows::wide(value).c_str());
+    ::SetEnvironmentVariableW(windows::wide(name).c_str(), windows::wide(value).c_str());
+}
+
+void unsetEnvironment(const char* name) {
+    ::_wputenv_s(windows::wide(name).c_str(), L"");
+    ::SetEnvironmentVariableW(windows::wide(name).c_str(), nullptr);
+}
+
+// argv holds the arguments in the ANSI code page: a Greek name outside it would be lost.
+std::vector<std::string> arguments(int, char**) {
+    int count = 0;
+    LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    std::vector<std::string> args;
+    for (int i = 0; wide != nullptr && i < count; ++i) {
+        args.push_back(windows::utf8(wide[i]));
+    }
+    ::LocalFree(wide);
+    return args;
+}
+
+void useUtf8Console() {
+    ::SetConsoleOutputCP(CP_UTF8);
+}
+
+std::filesystem::path executablePath() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return std::filesystem::path(buffer);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::filesystem::path userDataRoot() {
+    const DWORD size = ::GetEnvironmentVariableW(L"APPDATA", nullptr, 0);
+    if (size == 0) {
+        return {};
+    }
+    std::wstring value(size, L'\0');
+    value.resize(::GetEnvironmentVariableW(L"APPDATA", value.data(), size));
+    return std::filesystem::path(value);
+}
+
+}  // namespace dravin::systemprocess
