@@ -4,9 +4,7 @@
 #include "engine/table.h"
 #include "support/values.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +18,8 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/system/files.h"
+#include "base/system/pathtext.h"
 #include "study/studyfiles.h"
 #include "study/tabledefinitions.h"
 #include "support/childprocess.h"
@@ -159,7 +159,7 @@ void writeEmpty(const fs::path& p) {
 }
 void writeForeignSqlite(const fs::path& p) {
     sqlite3* db = nullptr;
-    sqlite3_open(p.c_str(), &db);
+    sqlite3_open(utf8Of(p).c_str(), &db);
     sqlite3_exec(db,
                  "CREATE TABLE data(IDfloor INTEGER, Other TEXT); INSERT INTO data VALUES(1, 'x');",
                  nullptr, nullptr, nullptr);
@@ -471,9 +471,9 @@ TEST_F(TableSharingTest, ATableAProgramMayWriteIsRefusedToEveryOther) {
 TEST_F(TableSharingTest, AWrittenTableStaysHeldWhenTheProcessClosesAnotherDescriptorOfIt) {
     auto t = table();
     t->open();
-    const int fd = ::open(t->filePath().c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
+    std::FILE* another = systemfiles::open(t->filePath(), "rb");
+    ASSERT_TRUE(another);
+    std::fclose(another);
     for (const char* mode : {"write", "read"}) {
         test::ChildProcess other({TABLE_HOLDER, mDir.path().string(), "Shared_DRAVIN", mode});
         const auto said = other.readLine();
@@ -525,9 +525,10 @@ TEST(TableFileGoneTest, PostsAfterTheFileWasRemovedOrReplacedAreRefused) {
         t.open();
         postSpace(t, I(1), I(10), I(1));
         // Another program (or the user) removes or swaps the file.
-        const std::string file = t.filePath().string();
-        ASSERT_TRUE(inChildProcess([&] {
-            ::unlink(file.c_str());
+        const fs::path file = t.filePath();
+        ASSERT_TRUE(test::runApartFromLocks([&] {
+            std::error_code ec;
+            fs::remove(file, ec);
             if (replaced) {
                 writeFile(file, "garbage");
             }

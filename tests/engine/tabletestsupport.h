@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -15,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "base/system/pathtext.h"
 #include "engine/table.h"
 #include "study/tabledefinitions.h"
+#include "support/childprocess.h"
 #include "support/tempdir.h"
 #include "support/values.h"
 
@@ -35,9 +35,9 @@ using test::writeFile;
 class RawDb {
 public:
     explicit RawDb(const fs::path& path) {
-        if (sqlite3_open_v2(path.c_str(), &mDb, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(utf8Of(path).c_str(), &mDb, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
             sqlite3_close(mDb);
-            throw std::runtime_error("cannot open " + path.string());
+            throw std::runtime_error("cannot open " + utf8Of(path));
         }
     }
     RawDb(const fs::path& path, std::unique_ptr<TempDir> copyDir) : RawDb(path) {
@@ -87,34 +87,24 @@ private:
     sqlite3* mDb = nullptr;
 };
 
-// Runs work in a child process and tells whether it succeeded: files an open table
-// holds are touched there, since a descriptor of such a file closed by this process
-// would drop the engine's locks.
-inline bool inChildProcess(const std::function<bool()>& work) {
-    const pid_t child = fork();
-    if (child == 0) {
-        _exit(work() ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
-
 // What the disk holds now: a copy of the file and its log. An open table holds its
 // file exclusively, so the copy is made beside SQLite, not through it.
 inline RawDb diskCopy(const fs::path& path) {
     auto dir = std::make_unique<TempDir>();
     const fs::path copy = dir->path() / path.filename();
-    const bool copied = inChildProcess([&] {
+    // Files an open table holds are touched apart from it: a descriptor of such a file
+    // closed by this process would drop the engine's locks.
+    const bool copied = test::runApartFromLocks([&] {
         std::error_code ec;
         fs::copy_file(path, copy, ec);
-        if (!ec && fs::exists(path.string() + "-wal")) {
-            fs::copy_file(path.string() + "-wal", copy.string() + "-wal", ec);
+        const fs::path log = pathFromUtf8(utf8Of(path) + "-wal");
+        if (!ec && fs::exists(log)) {
+            fs::copy_file(log, pathFromUtf8(utf8Of(copy) + "-wal"), ec);
         }
         return !ec;
     });
     if (!copied) {
-        throw std::runtime_error("cannot copy " + path.string());
+        throw std::runtime_error("cannot copy " + utf8Of(path));
     }
     return RawDb(copy, std::move(dir));
 }

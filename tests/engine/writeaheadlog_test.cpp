@@ -5,8 +5,8 @@
 #include "engine/writeaheadlog.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -57,11 +57,11 @@ void postSpaces(const fs::path& dir, const std::string& name, int from, int to, 
             postSpace(*t, I(1), I(10), I(n));
         }
         if (dies) {
-            _exit(0);
+            std::_Exit(0);
         }
         return true;
     };
-    ASSERT_TRUE(dies ? inChildProcess(post) : post());
+    ASSERT_TRUE(dies ? test::inForkedChild(post) : post());
     ASSERT_EQ(dies, fs::exists(logOf(dir, name)) && fs::file_size(logOf(dir, name)) > 0);
 }
 
@@ -86,11 +86,11 @@ fs::path logOfACopyWrittenBy(const fs::path& dir, const fs::path& elsewhere,
     fs::copy_file(fileOf(dir, kTable), fileOf(elsewhere, kTable));
     postSpaces(dir, kTable, 10, 11);
     postSpaces(elsewhere, kTable, 20, 21);
-    EXPECT_TRUE(inChildProcess([&] {
+    EXPECT_TRUE(test::inForkedChild([&] {
         auto t = spaceTable(elsewhere, kTable);
         t->open();
         write(*t);
-        _exit(0);
+        std::_Exit(0);
         return true;
     }));
     return logOf(elsewhere, kTable);
@@ -113,21 +113,31 @@ fs::path logOfATableOfTheSameKind(const fs::path& dir, const fs::path&) {
 
 // From the owners' table of the study.
 fs::path logOfATableOfAnotherKind(const fs::path& dir, const fs::path&) {
-    EXPECT_TRUE(inChildProcess([&] {
+    EXPECT_TRUE(test::inForkedChild([&] {
         Table owners("OwnersT", ownersTableDef());
         owners.setDirectory(dir);
         owners.setTableName("StudyOwner_DRAVIN");
         owners.createTable();
         owners.open();
         postOwner(owners, "Α", 1);
-        _exit(0);
+        std::_Exit(0);
         return true;
     }));
     return logOf(dir, "StudyOwner_DRAVIN");
 }
 
+// The writers these tests kill are forked children.
+class KilledWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::canFork()) {
+            GTEST_SKIP() << "a writer killed with the table open is a forked child; no fork here";
+        }
+    }
+};
+
 // The table's folder, and another for copies and what is moved away.
-class TwoFoldersTest : public ::testing::Test {
+class TwoFoldersTest : public KilledWriterTest {
 protected:
     TempDir mDir;
     TempDir mElsewhere;
@@ -240,11 +250,13 @@ INSTANTIATE_TEST_SUITE_P(
 // A writer that wrote the log full many times over, each time into the file, and was killed,
 // then one that went on from the log it left and was killed too: the table takes what they
 // left, every committed record with it.
-TEST(OwnLogTest, KilledWritersLeaveLogsTheTableTakesIn) {
+class OwnLogTest : public KilledWriterTest {};
+
+TEST_F(OwnLogTest, KilledWritersLeaveLogsTheTableTakesIn) {
     TempDir dir;
     constexpr int kSpaces = 6000;
     constexpr int kRounds = 40;
-    ASSERT_TRUE(inChildProcess([&] {
+    ASSERT_TRUE(test::inForkedChild([&] {
         auto t = spaceTable(dir.path(), kTable);
         t->createTable();
         t->open();
@@ -264,7 +276,7 @@ TEST(OwnLogTest, KilledWritersLeaveLogsTheTableTakesIn) {
             t->checkBrowseMode();
             writes.commit();
         }
-        _exit(0);
+        std::_Exit(0);
         return true;
     }));
     postSpaces(dir.path(), kTable, kSpaces, kSpaces + 1, true);
@@ -282,7 +294,7 @@ TEST(OwnLogTest, KilledWritersLeaveLogsTheTableTakesIn) {
 // A table made before the states, with the log an older program left: a reader takes it as
 // it stands, and the first writer gives the table its states, so that from then on a log
 // that is not its own is refused.
-TEST(OwnLogTest, ATableMadeBeforeTheStatesTakesItsLogAndGetsThemFromItsFirstWriter) {
+TEST_F(OwnLogTest, ATableMadeBeforeTheStatesTakesItsLogAndGetsThemFromItsFirstWriter) {
     TempDir dir;
     postSpaces(dir.path(), kTable, 1, 3);
     const fs::path file = fileOf(dir.path(), kTable);

@@ -7,8 +7,10 @@
 
 #include <cstdlib>
 
+#include "base/system/process.h"
 #include "entry/studytoopen.h"
 #include "settings/programdirectory.h"
+#include "support/childprocess.h"
 
 #include <string>
 #include <vector>
@@ -90,17 +92,17 @@ namespace {
 // The program directory is the folder of the real executable, also when it runs through a
 // link elsewhere, as /usr/bin/dravin-cli leads to /usr/lib/dravin.
 TEST(ProgramDirectoryTest, FolderOfTheRealExecutable) {
-    EXPECT_EQ(programDirectory(), std::filesystem::canonical("/proc/self/exe").parent_path());
+    EXPECT_EQ(programDirectory(), test::ownExecutable().parent_path());
     EXPECT_EQ(programDirectory("ignored"), programDirectory());
 }
 
 TEST(StudyToOpenTest, TakenFromTheEnvironmentOnce) {
-    ::setenv(kStudyToOpenVariable, "/srv/meletes/ΚΤΙΡΙΟ.dvt", 1);
+    systemprocess::setEnvironment(kStudyToOpenVariable, "/srv/meletes/ΚΤΙΡΙΟ.dvt");
     const auto study = takeStudyToOpen();
     ASSERT_TRUE(study);
     EXPECT_EQ(study->directory, std::filesystem::path("/srv/meletes"));
     EXPECT_EQ(study->name, "ΚΤΙΡΙΟ");
-    EXPECT_EQ(std::getenv(kStudyToOpenVariable), nullptr);
+    EXPECT_EQ(systemprocess::environment(kStudyToOpenVariable), std::nullopt);
     EXPECT_FALSE(takeStudyToOpen());
 }
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "base/system/files.h"
+#include "base/system/pathtext.h"
 #include "support/numericlocale.h"
 #include "text/cp1253.h"
 
@@ -68,6 +70,11 @@ std::vector<DbfField> berokFields() {
         {"EKSP", 'N', 12, 2},  {"EKP", 'N', 12, 2},    {"NGR", 'N', 6, 0}};
 }
 
+// shapelib's own opening takes a name in the system's narrow code page on Windows.
+SAFile openUtf8(const char* name, const char* mode) {
+    return reinterpret_cast<SAFile>(systemfiles::open(pathFromUtf8(name), mode));
+}
+
 fs::path writeBerokTable(const fs::path& dir, const std::vector<BerokRow>& rows,
                          const std::vector<DbfField>& fields) {
     // The sibling writes its numbers with a decimal point, whatever the tests' system;
@@ -77,9 +84,12 @@ fs::path writeBerokTable(const fs::path& dir, const std::vector<BerokRow>& rows,
     const fs::path created = dir / "B97Areas.dbf";
     const fs::path target = dir / "B97Areas.DBF";
     fs::remove(target);
-    std::unique_ptr<DBFInfo, DbfCloser> h(DBFCreate(created.c_str()));
+    SAHooks hooks;
+    SASetupDefaultHooks(&hooks);
+    hooks.FOpen = openUtf8;
+    std::unique_ptr<DBFInfo, DbfCloser> h(DBFCreateLL(utf8Of(created).c_str(), "LDID/87", &hooks));
     if (!h) {
-        throw std::runtime_error("shapelib could not create " + created.string());
+        throw std::runtime_error("shapelib could not create " + utf8Of(created));
     }
     for (const DbfField& f : fields) {
         if (DBFAddNativeFieldType(h.get(), f.name.c_str(), f.type, f.width, f.decimals) < 0) {

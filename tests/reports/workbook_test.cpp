@@ -9,6 +9,7 @@
 
 #include "base/errors.h"
 #include "base/feedback.h"
+#include "base/system/pathtext.h"
 #include "compute/computation.h"
 #include "reports/layouts/printedtexts.h"
 #include "reports/workbook/tableworkbook.h"
@@ -82,8 +83,8 @@ protected:
     void writeAndCheck() {
         const std::string python = readerPython();
         if (python.empty()) {
-            GTEST_SKIP() << "python3 with openpyxl (Debian: python3-openpyxl) is not installed; "
-                            "the workbook is not read back";
+            GTEST_SKIP() << "python3 with openpyxl (Debian: python3-openpyxl) is not there to "
+                            "start; the workbook is not read back";
         }
         const fs::path book = mTemp / "table.xlsx";
         writeTableWorkbook(mData, book);
@@ -93,9 +94,8 @@ protected:
             std::ofstream expected(mTemp / "expected.json", std::ios::binary);
             expected << printedTable(mData).dump();
         }
-        test::ChildProcess reader({python, DRAVIN_WORKBOOK_CHECK, book.string(),
-                                   (mTemp / "study.json").string(),
-                                   (mTemp / "expected.json").string()});
+        test::ChildProcess reader({python, DRAVIN_WORKBOOK_CHECK, utf8Of(book),
+                                   utf8Of(mTemp / "study.json"), utf8Of(mTemp / "expected.json")});
         std::string faults;
         while (const auto line = reader.readLine(60000)) {
             faults += *line + "\n";

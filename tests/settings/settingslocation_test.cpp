@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "base/system/pathtext.h"
+#include "base/system/process.h"
 #include "settings/inifile.h"
 #include "support/tempdir.h"
 
@@ -17,22 +19,27 @@ namespace fs = std::filesystem;
 
 class SettingsLocationTest : public ::testing::Test {
 protected:
+    // The user's data folder: XDG_DATA_HOME names it, on Windows APPDATA.
+    static constexpr const char* kDataHomes[] = {"XDG_DATA_HOME", "APPDATA"};
+
     SettingsLocationTest() {
-        if (const char* data = std::getenv("XDG_DATA_HOME")) {
-            mSavedDataHome = data;
+        for (const char* name : kDataHomes) {
+            mSaved.push_back(systemprocess::environment(name));
+            systemprocess::setEnvironment(name, utf8Of(mTemp / "data"));
         }
-        ::setenv("XDG_DATA_HOME", (mTemp / "data").c_str(), 1);
     }
     ~SettingsLocationTest() override {
-        if (mSavedDataHome) {
-            ::setenv("XDG_DATA_HOME", mSavedDataHome->c_str(), 1);
-        } else {
-            ::unsetenv("XDG_DATA_HOME");
+        for (std::size_t i = 0; i < mSaved.size(); ++i) {
+            if (mSaved[i]) {
+                systemprocess::setEnvironment(kDataHomes[i], *mSaved[i]);
+            } else {
+                systemprocess::unsetEnvironment(kDataHomes[i]);
+            }
         }
     }
 
     test::TempDir mTemp;
-    std::optional<std::string> mSavedDataHome;
+    std::vector<std::optional<std::string>> mSaved;
 };
 
 TEST_F(SettingsLocationTest, ProgramDirectoryThatTakesWritesHoldsTheSettings) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,20 +25,41 @@ public:
     std::optional<std::string> readLine(int timeoutMs = 20000);
     void closeInput();
     void kill();
-    // The status waitpid() gives, or nothing when the child did not end in time (it is
-    // killed then).
+    // The status waitpid() gives (on Windows the exit code), or nothing when the child did
+    // not end in time (it is killed then).
     std::optional<int> waitStatus(int timeoutMs = 20000);
     // The exit code, or -1 when the child was killed or did not end in time.
     int wait(int timeoutMs = 20000);
 
 private:
-    pid_t mPid = -1;
-    int mIn = -1;
-    int mOut = -1;
+    // Up to size bytes of the child's output, waiting at most timeoutMs; 0 at its end or
+    // after the time-out.
+    std::size_t readSome(char* buffer, std::size_t size, int timeoutMs);
+
+    // A process id and file descriptors, or Windows HANDLEs.
+    std::intptr_t mProcess = -1;
+    std::intptr_t mIn = -1;
+    std::intptr_t mOut = -1;
+    bool mKilled = false;
     std::string mPending;
 };
 
 // Standard output of a shell command line, which must succeed.
 std::string commandOutput(const std::string& command);
+
+// Whether inForkedChild() can run anything: Windows has no fork.
+bool canFork();
+
+// Runs work in a forked child, which may also end as if killed (_exit), and tells whether
+// it succeeded; false where the system cannot fork.
+bool inForkedChild(const std::function<bool()>& work);
+
+// Runs work where the files it opens and closes cannot drop this process's locks on them,
+// and tells whether it succeeded: in a forked child where a lock belongs to the process
+// (POSIX), here where it belongs to the handle that took it (Windows).
+bool runApartFromLocks(const std::function<bool()>& work);
+
+// The running test program's own executable.
+std::filesystem::path ownExecutable();
 
 }  // namespace dravin::test

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "base/system/files.h"
+#include "base/system/pathtext.h"
 #include "import/paradox/paradoxtable.h"
 #include "study/studyfiles.h"
 #include "study/tabledefinitions.h"
@@ -52,18 +54,35 @@ void writeParadoxTable(const std::filesystem::path& path, const std::vector<Para
         list[i].px_flen = fields[i].length;
         memos = memos || isMemo(fields[i].type);
     }
-    std::filesystem::remove(path);
-    if (PX_create_file(px, list, static_cast<int>(fields.size()), path.c_str(), pxfFileTypIndexDB) <
-        0) {
+    // Opened here, not by pxlib, whose fopen takes the narrow code page on Windows; pxlib
+    // leaves streams it was given open.
+    std::FILE* db = systemfiles::open(path, "w+b");
+    if (!db || PX_create_fp(px, list, static_cast<int>(fields.size()), db, pxfFileTypIndexDB) < 0) {
         PX_delete(px);
-        throw std::runtime_error("pxlib cannot create " + path.string());
+        if (db) {
+            std::fclose(db);
+        }
+        throw std::runtime_error("pxlib cannot create " + utf8Of(path));
     }
-    PX_set_tablename(px, path.stem().c_str());
+    PX_set_tablename(px, utf8Of(path.stem()).c_str());
+    std::FILE* memoFile = nullptr;
+    const auto closeAll = [&] {
+        PX_close(px);
+        PX_delete(px);
+        std::fclose(db);
+        if (memoFile) {
+            std::fclose(memoFile);
+        }
+    };
     if (memos) {
         auto mb = path;
         mb.replace_extension(".MB");
-        std::filesystem::remove(mb);
-        PX_set_blob_file(px, mb.c_str());
+        memoFile = systemfiles::open(mb, "w+b");
+        if (!memoFile) {
+            closeAll();
+            throw std::runtime_error("cannot create " + utf8Of(mb));
+        }
+        PX_set_blob_fp(px, memoFile);
     }
     static const Value kBlank;
     std::vector<pxval_t> values(fields.size());
@@ -87,14 +106,12 @@ void writeParadoxTable(const std::filesystem::path& path, const std::vector<Para
             pointers[i] = &v;
         }
         if (PX_insert_record(px, pointers.data()) < 0 || !failure.empty()) {
-            PX_close(px);
-            PX_delete(px);
-            throw std::runtime_error("pxlib cannot write a record of " + path.string() + ": " +
+            closeAll();
+            throw std::runtime_error("pxlib cannot write a record of " + utf8Of(path) + ": " +
                                      failure);
         }
     }
-    PX_close(px);
-    PX_delete(px);
+    closeAll();
     if (!failure.empty()) {
         throw std::runtime_error("pxlib: " + failure);
     }

@@ -1,24 +1,16 @@
 #include "support/tempdir.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace dravin::test {
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dravin-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        throw std::runtime_error("cannot make a temporary directory");
-    }
-    mPath = pattern;
-}
+TempDir::TempDir() : mPath(makeTemporaryDirectory()) {}
 
 TempDir::~TempDir() {
     std::error_code ec;

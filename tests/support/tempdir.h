@@ -21,6 +21,9 @@ private:
     std::filesystem::path mPath;
 };
 
+// A new directory of its own under the system's folder for temporary files.
+std::filesystem::path makeTemporaryDirectory();
+
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
 

@@ -1,13 +1,12 @@
 #include "text/cp1253.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
-#include <cerrno>
 #include <optional>
 #include <string>
 
 #include "base/errors.h"
+#include "cp1253reference.h"
 
 namespace dravin {
 namespace {
@@ -27,41 +26,12 @@ std::string utf8Of(char32_t cp) {
     return out;
 }
 
-// glibc's view of one byte: its UTF-8 form, or nothing where the code page has none.
-class GlibcCp1253 {
-public:
-    GlibcCp1253() : mCd(iconv_open("UTF-8", "CP1253")) {}
-    ~GlibcCp1253() {
-        if (mCd != reinterpret_cast<iconv_t>(-1)) {
-            iconv_close(mCd);
-        }
-    }
-    bool available() const { return mCd != reinterpret_cast<iconv_t>(-1); }
-
-    std::optional<std::string> decode(unsigned char byte) {
-        iconv(mCd, nullptr, nullptr, nullptr, nullptr);
-        char in[1] = {static_cast<char>(byte)};
-        char out[8] = {};
-        char* inPtr = in;
-        char* outPtr = out;
-        size_t inLeft = 1;
-        size_t outLeft = sizeof out;
-        if (iconv(mCd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) {
-            return std::nullopt;
-        }
-        return std::string(out, outPtr);
-    }
-
-private:
-    iconv_t mCd;
-};
-
-TEST(Cp1253Test, AgreesWithGlibcOnEveryByte) {
-    GlibcCp1253 glibc;
-    ASSERT_TRUE(glibc.available()) << "glibc has no CP1253 converter";
+TEST(Cp1253Test, AgreesWithTheSystemsConverterOnEveryByte) {
+    test::SystemCp1253 system;
+    ASSERT_TRUE(system.available()) << "the system has no CP1253 converter";
     for (int b = 0; b < 256; ++b) {
         SCOPED_TRACE("byte 0x" + std::to_string(b));
-        const auto expected = glibc.decode(static_cast<unsigned char>(b));
+        const auto expected = system.decode(static_cast<unsigned char>(b));
         const char32_t ours = cp1253::toUnicode(static_cast<unsigned char>(b));
         if (!expected) {
             EXPECT_EQ(ours, 0u);
