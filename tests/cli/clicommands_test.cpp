@@ -140,6 +140,7 @@ TEST_F(CliTest, NewOnAnExistingStudyLeavesItsContent) {
 // The grids' shares, read back by Python's csv module: a study never computed is computed
 // first, so its floor totals and its grand total close the rows they sum.
 TEST_F(CliTest, ExportCsvWritesTheSpaceGrids) {
+    DRAVIN_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
     const fs::path file = mIo / "A.csv";
     runOk(with({"export"}, with(study("A"), {"--format", "csv", "-o", file.string()})));
@@ -263,6 +264,7 @@ TEST_F(CliTest, ImportBerokTakesTheTableFromTheDirectoryGiven) {
 }
 
 TEST_F(CliTest, ReportComputesANeverComputedStudyAndWritesItsTable) {
+    DRAVIN_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
     EXPECT_EQ(exportJson("A").find("\"IDXoros\": 991"), std::string::npos);
     const fs::path pdf = mTemp / "table.pdf";
@@ -291,6 +293,7 @@ TEST_F(CliTest, ExportXlsxComputesANeverComputedStudyAndWritesTheWorkbook) {
 }
 
 TEST_F(CliTest, ReportOwnersWritesTheOwnersSummary) {
+    DRAVIN_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
     const fs::path pdf = mTemp / "owners.pdf";
     runOk(with({"report"}, with(study("A"), {"--owners", "--pdf", pdf.string()})));
@@ -303,6 +306,7 @@ TEST_F(CliTest, ReportOwnersWritesTheOwnersSummary) {
 }
 
 TEST_F(CliTest, ReportSaysWhichFontItPrintsInWhenTheNamedOneIsMissing) {
+    DRAVIN_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
     const fs::path pdf = mTemp / "table.pdf";
     const std::vector<std::string> common = {"--variant", "0", "--pdf", pdf.string()};
@@ -327,6 +331,7 @@ TEST_F(CliTest, ReportSaysWhichFontItPrintsInWhenTheNamedOneIsMissing) {
 }
 
 TEST_F(CliTest, ReportWritesOnePngPerPageOfThePdf) {
+    DRAVIN_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
     const fs::path pdf = mTemp / "table.pdf";
     const fs::path prefix = mTemp / "page";

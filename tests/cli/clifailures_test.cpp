@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -189,9 +190,13 @@ TEST_F(CliTest, LoadRefusesAFileNoStudyCanBe) {
 }
 
 TEST_F(CliTest, OutputThatCannotBeWrittenIsAFailure) {
+    const auto full = test::fullDevice();
+    if (!full) {
+        GTEST_SKIP() << "no device here fails every write";
+    }
     runOk(with({"load"}, with(study("A"), {DRAVIN_DEMO_STUDY})));
     for (const char* format : {"json", "csv"}) {
-        const Result r = run(with({"export"}, with(study("A"), {"--format", format})), "/dev/full");
+        const Result r = run(with({"export"}, with(study("A"), {"--format", format})), *full);
         EXPECT_EQ(r.exitCode, 1) << format;
         EXPECT_TRUE(isOneMessageLine(r.err)) << r.err;
     }
@@ -391,25 +396,16 @@ TEST_F(CliTest, ALogThatIsNotTheTablesOwnIsRefusedWithOneLine) {
 class DiskFaultTest : public CliTest {
 protected:
     void SetUp() override {
-        if (!test::ownMountNamespace()) {
-            GTEST_SKIP() << "no mount namespace can be made here";
-        }
-        if (mount("tmpfs", mStudies.c_str(), "tmpfs", 0, kSize) != 0) {
-            GTEST_SKIP() << "no file system can be mounted here: " << strerror(errno);
-        }
-        mMounted = true;
-    }
-    void TearDown() override {
-        if (mMounted) {
-            umount2(mStudies.c_str(), MNT_DETACH);
+        mMount.emplace(mStudies, "2m");
+        if (!mMount->active()) {
+            GTEST_SKIP() << mMount->reason();
         }
     }
+    void TearDown() override { mMount.reset(); }
 
     void setReadOnly(bool readOnly) {
-        ASSERT_EQ(mount(nullptr, mStudies.c_str(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0),
-                        kSize),
-                  0)
-            << strerror(errno);
+        const auto failure = mMount->setReadOnly(readOnly);
+        ASSERT_FALSE(failure) << *failure;
     }
     void fill() {
         std::ofstream filler(mStudies / "filler", std::ios::binary);
@@ -432,8 +428,7 @@ protected:
         }
     }
 
-    static constexpr const char* kSize = "size=2m";
-    bool mMounted = false;
+    std::optional<test::ScratchMount> mMount;
 };
 
 TEST_F(DiskFaultTest, AFullDiskRefusesEachCommandAndLosesNothing) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/system/files.h"
+#include "base/system/library.h"
+#include "base/system/pathtext.h"
+#include "base/system/process.h"
 #include "clitest.h"
 
 namespace dravin {
@@ -28,7 +32,7 @@ protected:
         }
         fs::copy(fs::path(DRAVIN_CLI).parent_path() / "DB2", mProgram / "DB2",
                  fs::copy_options::recursive);
-        mCli = mProgram / "dravin-cli";
+        mCli = mProgram / fs::path(DRAVIN_CLI).filename();
         fs::copy_file(DRAVIN_DEMO_STUDY, mDemo);  // the source tree may be closed to the user
         // Not writable even by its owner, should the tests run as that owner.
         for (const auto& entry : fs::recursive_directory_iterator(mProgram)) {
@@ -49,18 +53,20 @@ protected:
     void asUser(const std::function<void()>& body) {
         test::asUnprivilegedUser(
             [&] {
-                ::setenv("HOME", mHome.c_str(), 1);
-                if (::chdir(mHome.c_str()) != 0) {
-                    ADD_FAILURE() << "cannot enter " << mHome;
+                systemprocess::setEnvironment("HOME", utf8Of(mHome));
+                std::error_code ec;
+                fs::current_path(mHome, ec);
+                if (ec) {
+                    ADD_FAILURE() << "cannot enter " << utf8Of(mHome);
                 }
                 for (const char* variable :
                      {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
-                    ::unsetenv(variable);
+                    systemprocess::unsetEnvironment(variable);
                 }
-                ASSERT_NE(::access(mProgram.c_str(), W_OK), 0);
-                ASSERT_NE(::access((mProgram / "DB2").c_str(), W_OK), 0);
-                ASSERT_NE(::access((mProgram / "DB2" / "DrvFloor.DB").c_str(), W_OK), 0);
-                ASSERT_NE(::access((mProgram / "libdravin.so").c_str(), W_OK), 0);
+                ASSERT_FALSE(systemfiles::mayWrite(mProgram));
+                ASSERT_FALSE(systemfiles::mayWrite(mProgram / "DB2"));
+                ASSERT_FALSE(systemfiles::mayWrite(mProgram / "DB2" / "DrvFloor.DB"));
+                ASSERT_FALSE(systemfiles::mayWrite(mProgram / systemlibrary::fileName("dravin")));
                 body();
             },
             {mStudies, mIo, mHome});
@@ -68,7 +74,8 @@ protected:
 
     // The desktop program's run to its end; what it said, line by line.
     std::vector<std::string> runDesktop() {
-        test::ChildProcess desktop({(mProgram / "desktop_probe").string()}, mIo / "stderr");
+        test::ChildProcess desktop({utf8Of(mProgram / fs::path(DESKTOP_PROBE).filename())},
+                                   mIo / "stderr");
         desktop.closeInput();
         std::vector<std::string> said;
         while (const auto line = desktop.readLine(60000)) {

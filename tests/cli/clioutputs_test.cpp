@@ -71,6 +71,10 @@ protected:
     std::string seen(const fs::path& dir) {
         const fs::path file = outputFile(dir);
         if (file.extension() == ".pdf") {
+            // Without pdftotext the studies, compared below, speak for the tables.
+            if (!test::reachesBuildMachineTools()) {
+                return {};
+            }
             return commandOutput("pdftotext -layout -enc UTF-8 '" + file.string() + "' -");
         }
         return file.extension() == ".csv" ? test::readFile(file) : exportJson("A", dir);

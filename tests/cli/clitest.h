@@ -3,13 +3,6 @@
 // What the tests of dravin-cli share: a fixture that runs the real program as a child
 // process and keeps its output, and the files the tests hand it.
 
-#include <fcntl.h>
-#include <sched.h>
-#include <spawn.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,10 +13,12 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/system/pathtext.h"
 #include "engine/table.h"
 #include "study/studyfiles.h"
 #include "study/tabledefinitions.h"
@@ -34,8 +29,6 @@
 #include "support/tempdir.h"
 #include "support/unprivileged.h"
 #include "text/cp1253.h"
-
-extern char** environ;
 
 namespace dravin::clitest {
 
@@ -69,39 +62,24 @@ protected:
     }
 
     // Standard output goes to a file, or to the device given.
-    Result run(std::vector<std::string> args, const char* outDevice = nullptr) {
-        const fs::path outFile = outDevice ? fs::path(outDevice) : mIo / "stdout";
+    Result run(std::vector<std::string> args, const std::optional<fs::path>& outDevice = {}) {
+        const fs::path outFile = outDevice ? *outDevice : mIo / "stdout";
         const fs::path errFile = mIo / "stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        args.insert(args.begin(), mCli.string());
-        std::vector<char*> argv;
-        for (auto& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        const int rc = posix_spawn(&pid, mCli.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        args.insert(args.begin(), utf8Of(mCli));
+        const auto exitCode = test::runProgram(args, outFile, errFile);
         Result r;
-        if (rc != 0) {
-            ADD_FAILURE() << "cannot start " << mCli;
+        if (!exitCode) {
+            ADD_FAILURE() << "cannot start " << utf8Of(mCli);
             return r;
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.exitCode = *exitCode;
         r.out = outDevice ? "" : test::readFile(outFile);
         r.err = test::readFile(errFile);
         return r;
     }
 
     std::vector<std::string> study(const std::string& name, const fs::path& dir = {}) const {
-        return {"--studies-dir", (dir.empty() ? mStudies : dir).string(), "--study", name};
+        return {"--studies-dir", utf8Of(dir.empty() ? mStudies : dir), "--study", name};
     }
     std::vector<std::string> with(std::vector<std::string> a,
                                   const std::vector<std::string>& more) const {

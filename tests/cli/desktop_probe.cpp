@@ -1,9 +1,7 @@
-// Starts the desktop program as its host does, through the libdravin.so beside this
+// Starts the desktop program as its host does, through the libdravin.so (dravin.dll) beside this
 // program, on the offscreen platform, and says what it shows: "MESSAGE <text>" for each
 // message box and "WINDOW <caption>" for the main window, closing each; "RETURNED" once
 // the call has returned.
-
-#include <dlfcn.h>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,6 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+
+#include "base/system/library.h"
+#include "base/system/process.h"
 
 namespace {
 
@@ -29,13 +31,15 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName("dravin");
-    const auto library =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libdravin.so";
-    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NODELETE);
+    const auto library = dravin::systemprocess::executablePath().parent_path() /
+                         dravin::systemlibrary::fileName("dravin");
+    std::string error;
+    void* handle = dravin::systemlibrary::load(library, error);
     const auto compute =
-        handle ? reinterpret_cast<Compute>(dlsym(handle, "DravinCompute")) : nullptr;
+        handle ? reinterpret_cast<Compute>(dravin::systemlibrary::symbol(handle, "DravinCompute"))
+               : nullptr;
     if (!compute) {
-        say("FAILED", dlerror());
+        say("FAILED", QString::fromStdString(handle ? "no DravinCompute" : error));
         return 1;
     }
     QTimer watch;

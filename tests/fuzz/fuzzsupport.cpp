@@ -5,8 +5,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
+#include "base/system/pathtext.h"
 #include "engine/table.h"
 
 namespace dravin::fuzz {
@@ -59,12 +61,20 @@ void finding(const std::string& what) {
     std::abort();
 }
 
+// A random name tried until one is free: Windows has no mkdtemp.
 ScratchDir::ScratchDir(const std::string& tag) {
-    std::string pattern = (scratchParent() / ("dravin-fuzz-" + tag + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a scratch directory: " + pattern);
+    static std::mt19937_64 random{std::random_device{}()};
+    const fs::path parent = scratchParent();
+    for (int attempt = 0; attempt < 100 && mPath.empty(); ++attempt) {
+        const fs::path dir = parent / ("dravin-fuzz-" + tag + "-" + std::to_string(random()));
+        std::error_code ec;
+        if (fs::create_directory(dir, ec)) {
+            mPath = dir;
+        }
     }
-    mPath = pattern;
+    if (mPath.empty()) {
+        throw std::runtime_error("cannot make a scratch directory in " + utf8Of(parent));
+    }
 }
 
 ScratchDir::~ScratchDir() {
@@ -76,7 +86,7 @@ void writeBytes(const fs::path& file, const std::uint8_t* data, std::size_t size
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     if (!out) {
-        throw std::runtime_error("cannot write " + file.string());
+        throw std::runtime_error("cannot write " + utf8Of(file));
     }
 }
 

@@ -5,22 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "support/childprocess.h"
 
 namespace {
 
-std::string output(const std::string& command) {
+using dravin::test::commandOutput;
+
+// What the program writes on its standard output, line by line.
+std::string programOutput(const std::vector<std::string>& argv) {
+    dravin::test::ChildProcess program(argv);
+    program.closeInput();
     std::string text;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) {
-            text.append(buffer, n);
-        }
-        pclose(p);
+    while (const auto line = program.readLine()) {
+        text += *line + "\n";
     }
     return text;
 }
@@ -38,8 +41,9 @@ std::string squeezed(const std::string& text) {
 }
 
 TEST(ManualTest, HoldsEveryTopicsTextAndPictures) {
+    DRAVIN_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     const std::string pdf = std::string(DRAVIN_BIN_DIR) + "/DOC/winDravinBook.pdf";
-    const std::string text = squeezed(output("pdftotext -enc UTF-8 '" + pdf + "' -"));
+    const std::string text = squeezed(commandOutput("pdftotext -enc UTF-8 '" + pdf + "' -"));
     ASSERT_FALSE(text.empty()) << "pdftotext could not read " << pdf;
     for (const char* topic : {"Contents", "InData_09", "InData_02", "Properties_09", "InData_03",
                               "InData_06", "Parameters_02", "Parameters_07", "InData_11"}) {
@@ -52,14 +56,15 @@ TEST(ManualTest, HoldsEveryTopicsTextAndPictures) {
     EXPECT_NE(text.find("υπόλοιπα στρογγυλοποίησης"), std::string::npos);
 
     // One picture per window the help shows: 5 tabs, the preview and 7 dialogs.
-    const std::string images = output("pdfimages -list '" + pdf + "'");
+    const std::string images = commandOutput("pdfimages -list '" + pdf + "'");
     const auto lines = std::count(images.begin(), images.end(), '\n');
     EXPECT_GE(lines - 2, 13) << images;
 }
 
 TEST(ManualTest, EditableCopyIsAnOpenDocumentWithItsPictures) {
+    DRAVIN_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     const std::string odt = std::string(DRAVIN_BIN_DIR) + "/DOC/winDravinBook.odt";
-    const std::string list = output("unzip -Z1 '" + odt + "'");
+    const std::string list = commandOutput("unzip -Z1 '" + odt + "'");
     EXPECT_NE(list.find("content.xml"), std::string::npos) << list;
     EXPECT_GE(std::count(list.begin(), list.end(), '\n'), 13 + 2) << list;
 }
@@ -70,7 +75,7 @@ class ManPageTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(ManPageTest, NamesEveryCommandOfTheTool) {
     const std::string page = fileText(std::string(DRAVIN_SOURCE_DIR) + "/" + GetParam());
     ASSERT_FALSE(page.empty()) << GetParam();
-    const std::string usage = output("'" + std::string(DRAVIN_CLI) + "' --help");
+    const std::string usage = programOutput({DRAVIN_CLI, "--help"});
     std::smatch m;
     const std::regex command("\n  dravin-cli ([a-z-]+)");
     int commands = 0;

@@ -44,8 +44,20 @@ private:
     std::string mPending;
 };
 
+// Runs the program (argv[0]) to its end with its standard output and error written to the
+// files (created anew); its exit code, -1 when it was killed, nothing when it cannot start.
+std::optional<int> runProgram(std::vector<std::string> argv, const std::filesystem::path& out,
+                              const std::filesystem::path& err);
+
 // Standard output of a shell command line, which must succeed.
 std::string commandOutput(const std::string& command);
+
+// Whether commandOutput() reaches the build machine's tools (python3, pdftotext): a test
+// built for Windows runs under Wine, where a Linux program cannot be started.
+bool reachesBuildMachineTools();
+#define DRAVIN_SKIP_WITHOUT_BUILD_MACHINE_TOOLS()                                        \
+    if (!::dravin::test::reachesBuildMachineTools())                                     \
+    GTEST_SKIP() << "the build machine's tools (python3, pdftotext) cannot be started here"
 
 // Whether inForkedChild() can run anything: Windows has no fork.
 bool canFork();

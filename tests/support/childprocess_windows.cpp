@@ -51,6 +51,39 @@ std::wstring quoted(const std::wstring& arg) {
     return text + L"\"";
 }
 
+std::wstring commandLineOf(const std::vector<std::string>& argv) {
+    std::wstring commandLine;
+    for (const auto& a : argv) {
+        commandLine += (commandLine.empty() ? L"" : L" ") + quoted(pathFromUtf8(a).wstring());
+    }
+    return commandLine;
+}
+
+// Starts argv with the standard handles given, which the child inherits.
+bool start(const std::vector<std::string>& argv, HANDLE in, HANDLE out, HANDLE err,
+           PROCESS_INFORMATION& info) {
+    std::wstring commandLine = commandLineOf(argv);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    const std::wstring program = pathFromUtf8(argv[0]).wstring();
+    if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                          nullptr, &startup, &info)) {
+        return false;
+    }
+    ::CloseHandle(info.hThread);
+    return true;
+}
+
+HANDLE createInherited(const std::filesystem::path& file) {
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    return ::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(std::vector<std::string> argv, const std::filesystem::path& errorFile) {
@@ -69,27 +102,13 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, const std::filesystem:
     HANDLE childErr = ::GetStdHandle(STD_ERROR_HANDLE);
     HANDLE errorHandle = nullptr;
     if (!errorFile.empty()) {
-        errorHandle = ::CreateFileW(errorFile.c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        errorHandle = createInherited(errorFile);
         if (errorHandle != INVALID_HANDLE_VALUE) {
             childErr = errorHandle;
         }
     }
-    std::wstring commandLine;
-    for (const auto& a : argv) {
-        commandLine += (commandLine.empty() ? L"" : L" ") + quoted(pathFromUtf8(a).wstring());
-    }
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = childIn;
-    startup.hStdOutput = childOut;
-    startup.hStdError = childErr;
     PROCESS_INFORMATION info{};
-    const std::wstring program = pathFromUtf8(argv[0]).wstring();
-    const bool started = ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr,
-                                          TRUE, 0, nullptr, nullptr, &startup, &info);
+    const bool started = start(argv, childIn, childOut, childErr, info);
     ::CloseHandle(childIn);
     ::CloseHandle(childOut);
     if (errorHandle != nullptr && errorHandle != INVALID_HANDLE_VALUE) {
@@ -102,7 +121,6 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, const std::filesystem:
         closeHandle(mOut);
         throw std::runtime_error("cannot start " + argv[0]);
     }
-    ::CloseHandle(info.hThread);
     mProcess = reinterpret_cast<std::intptr_t>(info.hProcess);
 }
 
@@ -186,6 +204,32 @@ std::string commandOutput(const std::string& command) {
 // file keeps it.
 bool runApartFromLocks(const std::function<bool()>& work) {
     return work();
+}
+
+std::optional<int> runProgram(std::vector<std::string> argv, const std::filesystem::path& out,
+                              const std::filesystem::path& err) {
+    const HANDLE outHandle = createInherited(out);
+    const HANDLE errHandle = createInherited(err);
+    PROCESS_INFORMATION info{};
+    const bool started = outHandle != INVALID_HANDLE_VALUE && errHandle != INVALID_HANDLE_VALUE &&
+                         start(argv, ::GetStdHandle(STD_INPUT_HANDLE), outHandle, errHandle, info);
+    for (const HANDLE h : {outHandle, errHandle}) {
+        if (h != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(h);
+        }
+    }
+    if (!started) {
+        return std::nullopt;
+    }
+    ::WaitForSingleObject(info.hProcess, INFINITE);
+    DWORD code = 0;
+    ::GetExitCodeProcess(info.hProcess, &code);
+    ::CloseHandle(info.hProcess);
+    return static_cast<int>(code);
+}
+
+bool reachesBuildMachineTools() {
+    return false;
 }
 
 bool canFork() {

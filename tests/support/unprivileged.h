@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace dravin::test {
@@ -38,5 +40,29 @@ private:
     bool mActive = false;
     std::string mReason;
 };
+
+// A small file system of its own (tmpfs of `size`, as "2m") mounted on the directory in the
+// private mount namespace, until the end of the scope.
+class ScratchMount {
+public:
+    ScratchMount(const std::filesystem::path& dir, const char* size);
+    ~ScratchMount();
+    ScratchMount(const ScratchMount&) = delete;
+    ScratchMount& operator=(const ScratchMount&) = delete;
+    // False where no mount namespace or no file system can be made; why is in reason().
+    bool active() const noexcept { return mActive; }
+    const std::string& reason() const noexcept { return mReason; }
+    // Mounts it again read-only or writable; the system's reason when it cannot.
+    std::optional<std::string> setReadOnly(bool readOnly);
+
+private:
+    std::filesystem::path mDir;
+    std::string mSize;
+    bool mActive = false;
+    std::string mReason;
+};
+
+// A device every write to fails on as on a full disk (/dev/full); none on Windows.
+std::optional<std::filesystem::path> fullDevice();
 
 }  // namespace dravin::test

@@ -126,4 +126,37 @@ ReadOnlyBind::~ReadOnlyBind() {
     }
 }
 
+ScratchMount::ScratchMount(const std::filesystem::path& dir, const char* size)
+    : mDir(dir), mSize(size) {
+    if (!ownMountNamespace()) {
+        mReason = "no mount namespace can be made here";
+        return;
+    }
+    const std::string options = "size=" + mSize;
+    if (mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+        mReason = std::string("no file system can be mounted here: ") + std::strerror(errno);
+        return;
+    }
+    mActive = true;
+}
+
+ScratchMount::~ScratchMount() {
+    if (mActive) {
+        umount2(mDir.c_str(), MNT_DETACH);
+    }
+}
+
+std::optional<std::string> ScratchMount::setReadOnly(bool readOnly) {
+    const std::string options = "size=" + mSize;
+    if (mount(nullptr, mDir.c_str(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0),
+              options.c_str()) != 0) {
+        return std::strerror(errno);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> fullDevice() {
+    return "/dev/full";
+}
+
 }  // namespace dravin::test

@@ -24,4 +24,19 @@ ReadOnlyBind::ReadOnlyBind(const std::filesystem::path& dir) : mDir(dir) {
 
 ReadOnlyBind::~ReadOnlyBind() = default;
 
+ScratchMount::ScratchMount(const std::filesystem::path& dir, const char* size)
+    : mDir(dir), mSize(size) {
+    mReason = "Windows has no mount namespaces";
+}
+
+ScratchMount::~ScratchMount() = default;
+
+std::optional<std::string> ScratchMount::setReadOnly(bool) {
+    return mReason;
+}
+
+std::optional<std::filesystem::path> fullDevice() {
+    return std::nullopt;
+}
+
 }  // namespace dravin::test
