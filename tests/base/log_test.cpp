@@ -58,8 +58,8 @@ TEST_F(LogTest, AFullLogMovesAsideAndTheOlderOneGoes) {
     fs::create_directories(mFile.parent_path());
     fs::path older = mFile;
     older += ".1";
-    std::ofstream(older) << "oldest\n";
-    std::ofstream(mFile) << std::string(log::kByteLimit, 'x') << "\n";
+    std::ofstream(older, std::ios::binary) << "oldest\n";
+    std::ofstream(mFile, std::ios::binary) << std::string(log::kByteLimit, 'x') << "\n";
 
     log::write("BitBtn7", "after the limit");
 

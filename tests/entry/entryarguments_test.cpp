@@ -100,7 +100,7 @@ TEST(StudyToOpenTest, TakenFromTheEnvironmentOnce) {
     systemprocess::setEnvironment(kStudyToOpenVariable, "/srv/meletes/ΚΤΙΡΙΟ.dvt");
     const auto study = takeStudyToOpen();
     ASSERT_TRUE(study);
-    EXPECT_EQ(study->directory, std::filesystem::path("/srv/meletes"));
+    EXPECT_EQ(study->directory, std::filesystem::absolute("/srv/meletes"));
     EXPECT_EQ(study->name, "ΚΤΙΡΙΟ");
     EXPECT_EQ(systemprocess::environment(kStudyToOpenVariable), std::nullopt);
     EXPECT_FALSE(takeStudyToOpen());

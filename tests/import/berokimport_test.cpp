@@ -13,6 +13,7 @@
 
 #include "base/errors.h"
 #include "base/feedback.h"
+#include "base/system/pathtext.h"
 #include "berokfixture.h"
 #include "compute/entryrules.h"
 #include "import/berokimport.h"
@@ -288,7 +289,7 @@ TEST_F(BerokImportTest, WithoutAnOpenStudyNothingIsRead) {
 // Adds a trigger to the space table's file that fails the import's writes.
 void refuseWrites(const fs::path& file, const char* raise) {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(utf8Of(file).c_str(), &db), SQLITE_OK);
     const std::string sql =
         std::string(
             "CREATE TRIGGER refuse BEFORE INSERT ON data WHEN NEW.NumberXoros = 2 "

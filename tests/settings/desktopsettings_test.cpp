@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/system/pathtext.h"
 #include "settings/inifile.h"
 #include "support/numericlocale.h"
 #include "support/studyfixture.h"
@@ -64,12 +65,12 @@ TEST_F(DesktopSettingsTest, RecentStudiesKeepTheNewestEightEachOnce) {
     for (int i = 1; i <= 9; ++i) {
         studies = withRecentStudy(studies, mTemp / ("Μελέτη " + std::to_string(i) + ".DVT"));
     }
-    studies = withRecentStudy(studies, mTemp / "sub" / ".." / "Μελέτη 5.DVT");
+    studies = withRecentStudy(studies, mTemp / "sub" / ".." / pathFromUtf8("Μελέτη 5.DVT"));
     writeRecentStudies(mIni, studies);
 
     const std::vector<fs::path> read = readRecentStudies(mIni);
     ASSERT_EQ(read.size(), 8u);
-    EXPECT_EQ(read[0], mTemp / "sub" / ".." / "Μελέτη 5.DVT");
+    EXPECT_EQ(read[0], mTemp / "sub" / ".." / pathFromUtf8("Μελέτη 5.DVT"));
     EXPECT_EQ(read[1], mTemp / "Μελέτη 9.DVT");
     EXPECT_EQ(read[7], mTemp / "Μελέτη 2.DVT");
 

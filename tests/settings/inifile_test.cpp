@@ -24,6 +24,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A system that makes no symbolic links (Wine; Windows without the right to) skips the
+// tests that need one.
+struct NoSymbolicLinks {};
+constexpr const char* kNoSymbolicLinks = "no symbolic links can be made here";
+
+void makeLink(const fs::path& target, const fs::path& link, bool toDirectory = false) {
+    std::error_code ec;
+    if (toDirectory) {
+        fs::create_directory_symlink(target, link, ec);
+    } else {
+        fs::create_symlink(target, link, ec);
+    }
+    if (ec) {
+        throw NoSymbolicLinks{};
+    }
+}
+
 void writeBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << bytes;
@@ -422,7 +439,11 @@ TEST_F(IniFileTest, EveryReadSeesTheFileAsItIsNow) {
 TEST_F(IniFileTest, WritesThroughSymbolicLink) {
     const auto real = mDir / "real.ini";
     writeBytes(real, "[A]\r\nB=1\r\n");
-    fs::create_symlink(real, mFile);
+    try {
+        makeLink(real, mFile);
+    } catch (const NoSymbolicLinks&) {
+        GTEST_SKIP() << kNoSymbolicLinks;
+    }
     IniWriteInteger(mFile, "A", "B", 2);
     EXPECT_TRUE(fs::is_symlink(mFile));
     EXPECT_EQ(readBytes(real), "[A]\r\nB=2\r\n");
@@ -543,10 +564,14 @@ TEST_P(FileProblemTest, ChecksSayWhyAndWritesLeaveItAlone) {
             EXPECT_EQ(treeOf(mDir), before);
         }
     };
-    if (c.needsPermissions) {
-        test::asUnprivilegedUser(check, {mDir});
-    } else {
-        check();
+    try {
+        if (c.needsPermissions) {
+            test::asUnprivilegedUser(check, {mDir});
+        } else {
+            check();
+        }
+    } catch (const NoSymbolicLinks&) {
+        GTEST_SKIP() << kNoSymbolicLinks;
     }
 }
 
@@ -560,7 +585,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProblemCase{"LinkToFile", "DRAVIN.INI",
                     [](const fs::path& d) {
                         writeBytes(d / "real.ini", "[A]\r\nB=1\r\n");
-                        fs::create_symlink("real.ini", d / "DRAVIN.INI");
+                        makeLink("real.ini", d / "DRAVIN.INI");
                     },
                     nullptr, nullptr},
         ProblemCase{"Directory", "DRAVIN.INI",
@@ -572,15 +597,15 @@ INSTANTIATE_TEST_SUITE_P(
         ProblemCase{"LinkToDirectory", "DRAVIN.INI",
                     [](const fs::path& d) {
                         fs::create_directory(d / "real");
-                        fs::create_directory_symlink("real", d / "DRAVIN.INI");
+                        makeLink("real", d / "DRAVIN.INI", true);
                     },
                     "είναι φάκελος", "είναι φάκελος"},
         ProblemCase{"LinkLoop", "DRAVIN.INI",
-                    [](const fs::path& d) { fs::create_symlink("DRAVIN.INI", d / "DRAVIN.INI"); },
+                    [](const fs::path& d) { makeLink("DRAVIN.INI", d / "DRAVIN.INI"); },
                     "είναι συμβολικός σύνδεσμος που δεν οδηγεί σε αρχείο",
                     "είναι συμβολικός σύνδεσμος που δεν οδηγεί σε αρχείο"},
         ProblemCase{"DanglingLink", "DRAVIN.INI",
-                    [](const fs::path& d) { fs::create_symlink("gone.ini", d / "DRAVIN.INI"); },
+                    [](const fs::path& d) { makeLink("gone.ini", d / "DRAVIN.INI"); },
                     "είναι συμβολικός σύνδεσμος που δεν οδηγεί σε αρχείο",
                     "είναι συμβολικός σύνδεσμος που δεν οδηγεί σε αρχείο"},
         ProblemCase{"MissingDirectory", "missing/DRAVIN.INI", [](const fs::path&) {}, nullptr,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/system/pathtext.h"
 #include "engine/sqlitefile.h"
 #include "engine/table.h"
 #include "study/filetrash.h"
@@ -70,8 +71,8 @@ std::ostream& operator<<(std::ostream& os, const ChosenFileCase& c) {
 class StudyFromMarkerFileTest : public ::testing::TestWithParam<ChosenFileCase> {};
 
 TEST_P(StudyFromMarkerFileTest, SplitsDirectoryAndName) {
-    const StudyLocation loc = studyFromMarkerFile(GetParam().chosen);
-    EXPECT_EQ(loc.directory, fs::path(GetParam().directory));
+    const StudyLocation loc = studyFromMarkerFile(pathFromUtf8(GetParam().chosen));
+    EXPECT_EQ(loc.directory, pathFromUtf8(GetParam().directory));
     EXPECT_EQ(loc.name, GetParam().name);
 }
 
@@ -669,7 +670,7 @@ TEST_P(LongStudyNameTest, RefusedWhenAFileItNeedsCouldNotBeMade) {
         EXPECT_EQ(std::string(e.what()).find("DRAVIN"), std::string::npos) << e.what();
         EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << e.what();
     }
-    EXPECT_TRUE(fs::is_empty(dir));
+    EXPECT_TRUE(fs::is_empty(test::longPathForm(dir)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,9 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "base/system/pathtext.h"
+
 namespace dravin::test {
 
 TempDir::TempDir() : mPath(makeTemporaryDirectory()) {}
+
+std::filesystem::path TempDir::operator/(const std::string& name) const {
+    return mPath / pathFromUtf8(name);
+}
 
 TempDir::~TempDir() {
     std::error_code ec;

@@ -15,7 +15,8 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const noexcept { return mPath; }
-    std::filesystem::path operator/(const std::string& name) const { return mPath / name; }
+    // The name is UTF-8 text.
+    std::filesystem::path operator/(const std::string& name) const;
 
 private:
     std::filesystem::path mPath;
@@ -23,6 +24,9 @@ private:
 
 // A new directory of its own under the system's folder for temporary files.
 std::filesystem::path makeTemporaryDirectory();
+
+// The path in a form the system takes however long it is (on Windows, past MAX_PATH).
+std::filesystem::path longPathForm(const std::filesystem::path& path);
 
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& bytes);

@@ -14,4 +14,8 @@ std::filesystem::path makeTemporaryDirectory() {
     return pattern;
 }
 
+std::filesystem::path longPathForm(const std::filesystem::path& path) {
+    return path;
+}
+
 }  // namespace dravin::test

@@ -21,4 +21,8 @@ std::filesystem::path makeTemporaryDirectory() {
     throw std::runtime_error("cannot make a temporary directory");
 }
 
+std::filesystem::path longPathForm(const std::filesystem::path& path) {
+    return L"\\\\?\\" + std::filesystem::absolute(path).make_preferred().wstring();
+}
+
 }  // namespace dravin::test

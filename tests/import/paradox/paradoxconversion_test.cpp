@@ -141,6 +141,9 @@ TEST_F(ParadoxConversionTest, StudyOfTenThousandSpaces) {
 
 TEST_F(ParadoxConversionTest, MasterTablesConvertInTheDataDirectory) {
     const StudyRows rows = test::sampleStudy();
+    // Closed first: Windows removes no open file.
+    mData.FloorTo.close();
+    mData.XorosTo.close();
     for (const char* name : {"DrvFloor.DB", "DrvXoros.DB"}) {
         fs::remove(mDataDir / name);
     }
@@ -148,8 +151,6 @@ TEST_F(ParadoxConversionTest, MasterTablesConvertInTheDataDirectory) {
                             rows[0]);
     test::writeParadoxTable(mDataDir / "DrvXoros.DB", test::paradoxFields(xorosTableDef()),
                             rows[1]);
-    mData.FloorTo.close();
-    mData.XorosTo.close();
 
     test::ScriptedPrompter prompter;
     SilentFeedback silent;

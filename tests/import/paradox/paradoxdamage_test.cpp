@@ -80,7 +80,9 @@ const Damage kDamages[] = {
          const fs::path other = d / "other";
          fs::create_directory(other);
          test::writeParadoxTable(other / "X.DB", test::paradoxFields(genDataTableDef()), rows[4]);
-         fs::copy_file(other / "X.MB", general(d, ".MB"), fs::copy_options::overwrite_existing);
+         // Removed first: mingw's copy_file refuses to overwrite.
+         fs::remove(general(d, ".MB"));
+         fs::copy_file(other / "X.MB", general(d, ".MB"));
          fs::remove_all(other);
      },
      "OLDGenData_DRAVIN.MB", "Notes"},
