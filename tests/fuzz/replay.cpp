@@ -37,12 +37,12 @@ int main(int argc, char** argv) {
     for (const auto& input : inputs) {
         std::ifstream in(input, std::ios::binary);
         if (!in) {
-            std::fprintf(stderr, "replay: cannot read %s\n", utf8Of(input).c_str());
+            std::fprintf(stderr, "replay: cannot read %s\n", dravin::utf8Of(input).c_str());
             return 1;
         }
         const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
                                       std::istreambuf_iterator<char>()};
-        std::printf("replay: %s\n", utf8Of(input).c_str());
+        std::printf("replay: %s\n", dravin::utf8Of(input).c_str());
         std::fflush(stdout);
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }

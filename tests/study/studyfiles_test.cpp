@@ -670,7 +670,7 @@ TEST_P(LongStudyNameTest, RefusedWhenAFileItNeedsCouldNotBeMade) {
         EXPECT_EQ(std::string(e.what()).find("DRAVIN"), std::string::npos) << e.what();
         EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << e.what();
     }
-    EXPECT_TRUE(fs::is_empty(test::longPathForm(dir)));
+    EXPECT_TRUE(test::isEmptyFolder(dir));
 }
 
 INSTANTIATE_TEST_SUITE_P(

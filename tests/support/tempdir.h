@@ -25,8 +25,9 @@ private:
 // A new directory of its own under the system's folder for temporary files.
 std::filesystem::path makeTemporaryDirectory();
 
-// The path in a form the system takes however long it is (on Windows, past MAX_PATH).
-std::filesystem::path longPathForm(const std::filesystem::path& path);
+// Whether the folder holds nothing, however long its path (on Windows, past MAX_PATH, where
+// the C library's listing gives up).
+bool isEmptyFolder(const std::filesystem::path& folder);
 
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& bytes);

@@ -14,8 +14,8 @@ std::filesystem::path makeTemporaryDirectory() {
     return pattern;
 }
 
-std::filesystem::path longPathForm(const std::filesystem::path& path) {
-    return path;
+bool isEmptyFolder(const std::filesystem::path& folder) {
+    return std::filesystem::is_empty(folder);
 }
 
 }  // namespace dravin::test

@@ -1,8 +1,17 @@
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
+#include "base/system/pathtext.h"
 #include "support/tempdir.h"
 
 namespace dravin::test {
@@ -21,8 +30,24 @@ std::filesystem::path makeTemporaryDirectory() {
     throw std::runtime_error("cannot make a temporary directory");
 }
 
-std::filesystem::path longPathForm(const std::filesystem::path& path) {
-    return L"\\\\?\\" + std::filesystem::absolute(path).make_preferred().wstring();
+bool isEmptyFolder(const std::filesystem::path& folder) {
+    std::wstring base = std::filesystem::absolute(folder).make_preferred().wstring();
+    while (!base.empty() && base.back() == L'\\') {
+        base.pop_back();
+    }
+    const std::wstring pattern = L"\\\\?\\" + base + L"\\*";
+    WIN32_FIND_DATAW entry;
+    const HANDLE find = ::FindFirstFileW(pattern.c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE) {
+        throw std::runtime_error("cannot list " + utf8Of(folder));
+    }
+    bool empty = true;
+    do {
+        const std::wstring name = entry.cFileName;
+        empty = empty && (name == L"." || name == L"..");
+    } while (empty && ::FindNextFileW(find, &entry));
+    ::FindClose(find);
+    return empty;
 }
 
 }  // namespace dravin::test
