@@ -19,6 +19,7 @@
 #include "reports/layouts/tdravinreport04.h"
 #include "reports/layouts/tdravinreport05.h"
 #include "reporttestsupport.h"
+#include "support/childprocess.h"
 #include "support/studyfixture.h"
 
 namespace dravin {
@@ -215,6 +216,7 @@ TEST_F(LayoutTest, RefusesCodesOfNoLayoutOrOfAnother) {
 }
 
 TEST_F(LayoutTest, PdfPagesHaveThePaperOfTheirCode) {
+    DRAVIN_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     addTwoFloors();
     const struct {
         int code;
@@ -355,6 +357,7 @@ TEST_F(LayoutTest, SerialNumbersRestartWhenGeneratedAgain) {
 }
 
 TEST_F(LayoutTest, EmptyStudyPrintsOnePageWithHeadersClosingAndPageNumber) {
+    DRAVIN_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     for (int code : {0, 4, 8, 12}) {
         const ReportRenderer renderer(build(code)->generate());
         ASSERT_EQ(renderer.pageCount(), 1) << code;
@@ -475,6 +478,7 @@ TEST_F(LayoutTest, CellsStandWhereDesignedWithTheirRules) {
 }
 
 TEST_F(LayoutTest, PdfTextIsRealGreekTextAndPngsShowTheSamePages) {
+    DRAVIN_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     addTwoFloors(40);
     const ReportRenderer renderer(build(9)->generate());
     renderer.writePdf(pdfPath());

@@ -16,6 +16,7 @@
 #include "reporttestsupport.h"
 #include "study/exchangefile.h"
 #include "study/tabledefinitions.h"
+#include "support/childprocess.h"
 #include "support/studyfixture.h"
 #include "text/displayformat.h"
 
@@ -91,6 +92,7 @@ std::vector<double> sumsAfter(const QStringList& lines, qsizetype from, const QS
 }
 
 TEST_F(OwnersSummaryTest, EveryOwnerAndSpaceOnceWithTheirSums) {
+    DRAVIN_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     const QString pdf = pdfText();
     const QStringList lines = pdf.split(u'\n');
     const Table& owners = mData.OwnersT;

@@ -18,6 +18,7 @@
 #include "reports/engine/reportdefinition.h"
 #include "reports/engine/textcontrol.h"
 #include "reporttestsupport.h"
+#include "support/childprocess.h"
 #include "support/tempdir.h"
 
 namespace dravin {
@@ -64,6 +65,7 @@ protected:
 };
 
 TEST_F(ReportRendererTest, PdfHoldsEveryPageWithItsGreekTextExtractable) {
+    DRAVIN_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     const ReportRenderer renderer = render();
     ASSERT_EQ(renderer.pageCount(), 2);
     renderer.writePdf(pdfPath(), QStringLiteral("Πίνακας"));
@@ -95,6 +97,7 @@ std::ostream& operator<<(std::ostream& os, const PaperCase& c) {
 class PdfPaperTest : public ReportRendererTest, public ::testing::WithParamInterface<PaperCase> {};
 
 TEST_P(PdfPaperTest, EveryPageHasThePaperSize) {
+    DRAVIN_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     mReport.page() = GetParam().page;
     const ReportRenderer renderer = render();
     renderer.writePdf(pdfPath());
