@@ -45,6 +45,13 @@ inline bool isOneMessageLine(const std::string& text) {
     return text.rfind("dravin-cli: ", 0) == 0 && text.find('\n') == text.size() - 1;
 }
 
+inline std::string textLines(std::string text) {
+    for (auto at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
+        text.erase(at, 1);
+    }
+    return text;
+}
+
 inline std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;
     std::istringstream in(text);
@@ -74,7 +81,9 @@ protected:
         }
         r.exitCode = *exitCode;
         r.out = outDevice ? "" : test::readFile(outFile);
-        r.err = test::readFile(errFile);
+        // Messages are text: on Windows their lines end in "\r\n". Standard output stays
+        // as written, since it carries files byte for byte.
+        r.err = textLines(test::readFile(errFile));
         return r;
     }
 
