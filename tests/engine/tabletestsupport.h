@@ -35,7 +35,8 @@ using test::writeFile;
 class RawDb {
 public:
     explicit RawDb(const fs::path& path) {
-        if (sqlite3_open_v2(utf8Of(path).c_str(), &mDb, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(utf8Of(path).c_str(), &mDb, SQLITE_OPEN_READWRITE, nullptr) !=
+            SQLITE_OK) {
             sqlite3_close(mDb);
             throw std::runtime_error("cannot open " + utf8Of(path));
         }

@@ -83,7 +83,8 @@ TEST_F(BerokTableTest, ReadsOnlyTheFileNamedInUpperCase) {
     fs::create_directories(other);
     test::writeBerokTable(other, {{"οροφ.-1", 0, 1.0}, {"οροφ.-2", 0, 2.0}});
     fs::rename(other / "B97Areas.DBF", mTemp / "B97Areas.dbf");
-    if (!fs::exists(mTemp / "B97Areas.DBF") || fs::equivalent(mTemp / "B97Areas.DBF", mTemp / "B97Areas.dbf")) {
+    if (!fs::exists(mTemp / "B97Areas.DBF") ||
+        fs::equivalent(mTemp / "B97Areas.DBF", mTemp / "B97Areas.dbf")) {
         GTEST_SKIP() << "the file system here does not tell names apart by case";
     }
     EXPECT_EQ(openAndRead().size(), 1u);

@@ -713,8 +713,7 @@ TEST_P(StudyNameFormTest, NameThatIsNoFileNameStemIsRefused) {
     EXPECT_EQ(problem->find('\0'), std::string::npos);
     EXPECT_EQ(studyNameProblem(dir, name), problem);
     for (const auto& act : std::vector<std::function<void()>>{
-             [&] { mData.OpenStudyWithMarker(dir, name); },
-             [&] { mData.OpenStudy(dir, name); },
+             [&] { mData.OpenStudyWithMarker(dir, name); }, [&] { mData.OpenStudy(dir, name); },
              [&] { mData.DeleteStudy(dir, name); }}) {
         try {
             act();
@@ -728,10 +727,9 @@ TEST_P(StudyNameFormTest, NameThatIsNoFileNameStemIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, StudyNameFormTest,
-                         ::testing::Values("../X", "../../X", "../../../X", "/tmp/X", ".", "..",
-                                           "", "  ", "A<B", "A>B", "A:B", "A\"B", "A\\B", "A|B",
-                                           "A?B", "A*B", std::string("A\0B", 3), "A\nB",
-                                           "A\x1f"));
+                         ::testing::Values("../X", "../../X", "../../../X", "/tmp/X", ".", "..", "",
+                                           "  ", "A<B", "A>B", "A:B", "A\"B", "A\\B", "A|B", "A?B",
+                                           "A*B", std::string("A\0B", 3), "A\nB", "A\x1f"));
 
 TEST(StudyNameFormTest, FileNameStemsAreTaken) {
     for (const char* name : {"Πολυκατοικία Α.1", "ΟΔΟΣ 12-14 (Β΄)", "a.b.c", "X", "...x"}) {

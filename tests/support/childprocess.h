@@ -55,8 +55,8 @@ std::string commandOutput(const std::string& command);
 // Whether commandOutput() reaches the build machine's tools (python3, pdftotext): a test
 // built for Windows runs under Wine, where a Linux program cannot be started.
 bool reachesBuildMachineTools();
-#define DRAVIN_SKIP_WITHOUT_BUILD_MACHINE_TOOLS()                                        \
-    if (!::dravin::test::reachesBuildMachineTools())                                     \
+#define DRAVIN_SKIP_WITHOUT_BUILD_MACHINE_TOOLS()    \
+    if (!::dravin::test::reachesBuildMachineTools()) \
     GTEST_SKIP() << "the build machine's tools (python3, pdftotext) cannot be started here"
 
 // Whether inForkedChild() can run anything: Windows has no fork.

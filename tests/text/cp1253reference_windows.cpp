@@ -23,7 +23,8 @@ std::optional<std::string> SystemCp1253::decode(unsigned char byte) {
     const char in = static_cast<char>(byte);
     wchar_t wide[2] = {};
     if (::MultiByteToWideChar(1253, MB_ERR_INVALID_CHARS, &in, 1, wide, 2) != 1 ||
-        (byte >= 0x80 && byte <= 0x9F && wide[0] == byte) || (wide[0] >= 0xE000 && wide[0] <= 0xF8FF)) {
+        (byte >= 0x80 && byte <= 0x9F && wide[0] == byte) ||
+        (wide[0] >= 0xE000 && wide[0] <= 0xF8FF)) {
         return std::nullopt;
     }
     char out[8] = {};
