@@ -22,8 +22,8 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY "Dravin")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Dravin")
 set(CPACK_NSIS_PACKAGE_NAME "Πίνακας Χιλιοστών")
 set(CPACK_NSIS_DISPLAY_NAME "Πίνακας Χιλιοστών")
-# The texts are Greek: the setup program must be a Unicode one.
-set(CPACK_NSIS_DEFINES "Unicode true")
+# A 64-bit Unicode setup program: the texts are Greek, and a 64-bit Wine runs it alone.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_MUI_ICON ${CMAKE_SOURCE_DIR}/packaging/windows/dravin.ico)
 set(CPACK_NSIS_MUI_UNIICON ${CMAKE_SOURCE_DIR}/packaging/windows/dravin.ico)
@@ -32,16 +32,17 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # The Start-menu entry.
 set(CPACK_PACKAGE_EXECUTABLES "dravin;Πίνακας Χιλιοστών")
 # A study's marker file opens in the program.
-set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS [=[
-  WriteRegStr HKLM "Software\Classes\.DVT" "" "Dravin.Study"
-  WriteRegStr HKLM "Software\Classes\Dravin.Study" "" "Μελέτη Πίνακα Χιλιοστών"
-  WriteRegStr HKLM "Software\Classes\Dravin.Study\DefaultIcon" "" "$INSTDIR\dravin.exe,0"
-  WriteRegStr HKLM "Software\Classes\Dravin.Study\shell\open\command" "" '"$INSTDIR\dravin.exe" "%1"'
-]=])
+# The backslashes and quotes pass two CMake readings before they reach NSIS.
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
+  WriteRegStr HKLM 'Software\\\\Classes\\\\.DVT' '' 'Dravin.Study'
+  WriteRegStr HKLM 'Software\\\\Classes\\\\Dravin.Study' '' 'Μελέτη Πίνακα Χιλιοστών'
+  WriteRegStr HKLM 'Software\\\\Classes\\\\Dravin.Study\\\\DefaultIcon' '' '$INSTDIR\\\\dravin.exe,0'
+  WriteRegStr HKLM 'Software\\\\Classes\\\\Dravin.Study\\\\shell\\\\open\\\\command' '' '\\\"$INSTDIR\\\\dravin.exe\\\" \\\"%1\\\"'
+")
 # The uninstaller takes away what it installed and the file type; the user's studies and
 # settings, in their own folders, stay.
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [=[
-  DeleteRegKey HKLM "Software\Classes\Dravin.Study"
-  DeleteRegKey HKLM "Software\Classes\.DVT"
-]=])
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
+  DeleteRegKey HKLM 'Software\\\\Classes\\\\Dravin.Study'
+  DeleteRegKey HKLM 'Software\\\\Classes\\\\.DVT'
+")
 include(CPack)

@@ -68,6 +68,7 @@ trap 'kill $xvfb 2> /dev/null || true; wineserver -k 2> /dev/null || true' EXIT
 export DISPLAY=$display
 sleep 2
 wine "$program/dravin.exe" "$studies/ΠΟΛΥΚΑΤΟΙΚΙΑ.DVT" &
+running=$!
 window=""
 for _ in $(seq 60); do
     window=$(xdotool search --onlyvisible --name 'ΠΟΛΥΚΑΤΟΙΚΙΑ' 2> /dev/null | head -1 || true)
@@ -76,15 +77,15 @@ for _ in $(seq 60); do
 done
 [ -n "$window" ] || fail "the installed window did not show the demo study"
 sleep 3
-import -window root "$picture"
-# Closed as the user closes it, through the Αρχεία menu's Εξοδος (Alt+Α, then Ε).
-xdotool windowactivate --sync "$window" 2> /dev/null || xdotool windowfocus "$window"
+import -window "$window" "$picture"
+# Closed as the user closes a window, with Alt+F4.
+xdotool windowfocus --sync "$window" 2> /dev/null || true
 xdotool key --window "$window" alt+F4
 for _ in $(seq 30); do
-    pgrep -f 'Dravin.dravin.exe' > /dev/null || break
+    kill -0 "$running" 2> /dev/null || break
     sleep 1
 done
-! pgrep -f 'Dravin.dravin.exe' > /dev/null || fail "the installed window did not close"
+! kill -0 "$running" 2> /dev/null || fail "the installed window did not close"
 kill $xvfb 2> /dev/null || true
 
 step "uninstaller"
