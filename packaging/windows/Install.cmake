@@ -29,6 +29,7 @@ set(CPACK_NSIS_MUI_ICON ${CMAKE_SOURCE_DIR}/packaging/windows/dravin.ico)
 set(CPACK_NSIS_MUI_UNIICON ${CMAKE_SOURCE_DIR}/packaging/windows/dravin.ico)
 set(CPACK_NSIS_INSTALLED_ICON_NAME dravin.exe)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_STRIP_FILES ON)
 # The Start-menu entry.
 set(CPACK_PACKAGE_EXECUTABLES "dravin;Πίνακας Χιλιοστών")
 # A study's marker file opens in the program.

@@ -625,7 +625,9 @@ fs::path reserveFileBeside(const fs::path& target) {
     std::random_device random;
     for (int attempt = 0;; ++attempt) {
         fs::path temp = target;
-        temp += "." + std::to_string(random()) + ".tmp";
+        temp += ".";
+        temp += std::to_string(random());
+        temp += ".tmp";
         std::FILE* f = systemfiles::createNew(temp);
         if (f != nullptr) {
             std::fclose(f);
