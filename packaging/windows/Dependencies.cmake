@@ -7,7 +7,7 @@ endif()
 set(deps ${DRAVIN_WINDOWS_DEPS})
 
 # SQLite from its amalgamation, with the options Debian builds it with that we rely on.
-enable_language(C)
+enable_language(C RC)
 add_library(dravin_sqlite3 STATIC ${deps}/src/sqlite/sqlite3.c)
 target_include_directories(dravin_sqlite3 SYSTEM PUBLIC ${deps}/src/sqlite)
 target_compile_definitions(dravin_sqlite3 PRIVATE
@@ -40,3 +40,4 @@ if(DRAVIN_BUILD_TESTS)
     set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 endif()
+

@@ -134,6 +134,9 @@ if ! have_qt || ! have_deps; then
         rm -rf "$cache/work"
     fi
 fi
+# A library that marks its functions for export would have the program's one library export
+# them too: the marks go, the code stays.
+${mingw}-objcopy --remove-section=.drectve "$cache/deps/lib/libshp.a"
 # The JSON headers are Debian's own, the same as the Linux build's.
 mkdir -p "$cache/deps/include/json"
 cp -r /usr/include/nlohmann "$cache/deps/include/json/"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/system/pathtext.h"
+
 namespace dravin::cli {
 
 Arguments::Arguments(const std::vector<std::string>& words,
@@ -46,6 +48,15 @@ std::string Arguments::required(const std::string& name) const {
         throw UsageError("χρειάζεται η επιλογή --" + name);
     }
     return *v;
+}
+
+std::optional<std::filesystem::path> Arguments::pathOption(const std::string& name) const {
+    const auto v = option(name);
+    return v ? std::optional<std::filesystem::path>(pathFromUtf8(*v)) : std::nullopt;
+}
+
+std::filesystem::path Arguments::requiredPath(const std::string& name) const {
+    return pathFromUtf8(required(name));
 }
 
 void Arguments::expectPositional(size_t count, const std::string& usage) const {

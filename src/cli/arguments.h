@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -19,6 +20,9 @@ public:
 
     std::optional<std::string> option(const std::string& name) const;
     std::string required(const std::string& name) const;
+    // Options that name a file or folder, as the system spells it.
+    std::optional<std::filesystem::path> pathOption(const std::string& name) const;
+    std::filesystem::path requiredPath(const std::string& name) const;
     bool flag(const std::string& name) const { return mFlags.count(name) != 0; }
     const std::vector<std::string>& positional() const noexcept { return mPositional; }
     void expectPositional(size_t count, const std::string& usage) const;

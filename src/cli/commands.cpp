@@ -19,6 +19,7 @@
 #include "compute/coefficients.h"
 #include "import/berokimport.h"
 #include "import/paradox/paradoxconversion.h"
+#include "reports/engine/shippedfonts.h"
 #include "reports/engine/reportrenderer.h"
 #include "reports/layouts/layoutfactory.h"
 #include "reports/layouts/tdravinreport00.h"
@@ -47,7 +48,7 @@ struct StudyArgs {
 // file keeps it.
 std::filesystem::path studiesDirectory(const Arguments& a, const Context& ctx) {
     if (a.option("studies-dir")) {
-        return pathFromUtf8(a.required("studies-dir"));
+        return a.requiredPath("studies-dir");
     }
     const std::filesystem::path ini = settingsDirectory(ctx.programDir) / kSettingsFileName;
     const std::string dir = rememberedStudiesDirectory(ini, "");
@@ -67,7 +68,7 @@ StudyArgs studyArgs(const Arguments& a, const Context& ctx) {
     s.studiesDir = studiesDirectory(a, ctx);
     s.study = a.required("study");
     requireStudyNameForm(s.study);  // before any file of that name is looked for
-    s.dataDir = a.option("data-dir").value_or(utf8Of((ctx.programDir / "DB2")));
+    s.dataDir = a.pathOption("data-dir").value_or(ctx.programDir / "DB2");
     return s;
 }
 
@@ -280,6 +281,7 @@ void ensureGuiApplication() {
     static char name[] = "dravin-cli";
     static char* argv[] = {name, nullptr};
     static QGuiApplication app(argc, argv);
+    useShippedFonts();
     useCNumberTexts();  // Qt took the system's, whose decimal mark may be a comma
 }
 
@@ -303,8 +305,8 @@ void cmdReport(const Arguments& a, Context& ctx) {
     if (!owners && (code < 0 || code > 13)) {
         throw UsageError("το --variant θέλει παραλλαγή πίνακα από 0 έως 13");
     }
-    const auto pdf = a.option("pdf");
-    const auto png = a.option("png");
+    const auto pdf = a.pathOption("pdf");
+    const auto png = a.pathOption("png");
     if (pdf.has_value() == png.has_value()) {
         throw UsageError("το report θέλει ένα από τα --pdf ΑΡΧΕΙΟ και --png ΠΡΟΘΕΜΑ");
     }
@@ -342,13 +344,13 @@ void cmdReport(const Arguments& a, Context& ctx) {
                : createReportLayout(study.data(), code, options);
     const ReportRenderer renderer(layout->generate());
     if (pdf) {
-        renderer.writePdf(QString::fromStdString(*pdf), layout->title());
-        ctx.out << "Γράφτηκαν " << renderer.pageCount() << " σελίδες στο " << *pdf << "\n";
+        renderer.writePdf(QString::fromStdString(utf8Of(*pdf)), layout->title());
+        ctx.out << "Γράφτηκαν " << renderer.pageCount() << " σελίδες στο " << utf8Of(*pdf) << "\n";
         return;
     }
     constexpr double kDotsPerInch = 150;
     for (int i = 0; i < renderer.pageCount(); ++i) {
-        const std::string file = *png + "-" + std::to_string(i + 1) + ".png";
+        const std::string file = utf8Of(*png) + "-" + std::to_string(i + 1) + ".png";
         if (!renderer.pageImage(i, kDotsPerInch).save(QString::fromStdString(file), "PNG")) {
             throw IoError("Η εικόνα σελίδας " + file + " δεν μπόρεσε να γραφτεί.");
         }
@@ -397,7 +399,7 @@ void cmdExport(const Arguments& a, Context& ctx) {
     if (format != "json" && format != "csv" && format != "xlsx") {
         throw UsageError("το --format είναι json, csv ή xlsx");
     }
-    const auto file = a.option("o");
+    const auto file = a.pathOption("o");
     if (format == "xlsx" && !file) {
         throw UsageError("το --format xlsx γράφει αρχείο: δώστε -o ΑΡΧΕΙΟ");
     }
@@ -414,7 +416,7 @@ void cmdExport(const Arguments& a, Context& ctx) {
     }
     if (format == "xlsx") {
         writeTableWorkbook(study.data(), *file);
-        ctx.out << "Ο πίνακας της μελέτης «" << s.study << "» γράφτηκε στο " << *file << "\n";
+        ctx.out << "Ο πίνακας της μελέτης «" << s.study << "» γράφτηκε στο " << utf8Of(*file) << "\n";
         return;
     }
     const auto write = [&](std::ostream& out) {
@@ -427,12 +429,12 @@ void cmdExport(const Arguments& a, Context& ctx) {
     if (file) {
         std::ofstream out(*file, std::ios::binary | std::ios::trunc);
         if (!out) {
-            throw IoError("Το αρχείο " + *file + " δεν μπορεί να δημιουργηθεί.");
+            throw IoError("Το αρχείο " + utf8Of(*file) + " δεν μπορεί να δημιουργηθεί.");
         }
         write(out);
         out.close();
         if (!out) {
-            throw IoError("Το αρχείο " + *file + " δεν μπορεί να γραφτεί.");
+            throw IoError("Το αρχείο " + utf8Of(*file) + " δεν μπορεί να γραφτεί.");
         }
     } else {
         write(ctx.out);
@@ -443,7 +445,7 @@ void cmdLoad(const Arguments& a, Context& ctx) {
     a.expectPositional(1, "το αρχείο ανταλλαγής που θα φορτωθεί");
     const StudyArgs s = studyArgs(a, ctx);
     const std::string file = a.positional()[0];
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(pathFromUtf8(file), std::ios::binary);
     if (!in) {
         throw IoError("Το αρχείο " + file + " δεν μπορεί να διαβαστεί.");
     }
@@ -457,7 +459,7 @@ void cmdSaveAs(const Arguments& a, Context& ctx) {
     a.expectPositional(0, "καμία άλλη λέξη");
     const StudyArgs source = studyArgs(a, ctx);
     StudyArgs target = source;
-    target.studiesDir = a.required("to-dir");
+    target.studiesDir = a.requiredPath("to-dir");
     target.study = a.required("to-study");
     requireStudy(source);
     requireDirectory(target.studiesDir);
@@ -496,7 +498,7 @@ void cmdInitParams(const Arguments& a, Context& ctx) {
 void cmdImportBerok(const Arguments& a, Context& ctx) {
     a.expectPositional(0, "καμία άλλη λέξη");
     const StudyArgs s = studyArgs(a, ctx);
-    const std::filesystem::path from = pathFromUtf8(a.option("from").value_or(utf8Of(s.studiesDir)));
+    const std::filesystem::path from = a.pathOption("from").value_or(s.studiesDir);
     WorkingStudy study(s, WorkingStudy::Need::Existing, ctx.err);
     study.session().openSiblingTable(from);
     study.run([&] { study.session().importSpaces(); });
@@ -517,11 +519,12 @@ void cmdConvertParadox(const Arguments& a, Context& ctx) {
     std::vector<std::pair<std::string, ParadoxConversion>> conversions;
     if (dataDir) {
         std::error_code ec;
-        if (!std::filesystem::is_directory(*dataDir, ec)) {
+        const std::filesystem::path masters = pathFromUtf8(*dataDir);
+        if (!std::filesystem::is_directory(masters, ec)) {
             throw IoError("Ο κατάλογος βασικών πινάκων " + *dataDir + " δεν υπάρχει.");
         }
         conversions.emplace_back("τους βασικούς πίνακες στον κατάλογο " + *dataDir,
-                                 ParadoxConversion::forMasters(*dataDir));
+                                 ParadoxConversion::forMasters(masters));
     }
     if (studyPart) {
         const std::string study = a.required("study");

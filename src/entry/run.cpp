@@ -12,6 +12,7 @@
 #include "base/log.h"
 #include "base/system/pathtext.h"
 #include "entry/entryarguments.h"
+#include "reports/engine/shippedfonts.h"
 #include "reports/printsettings.h"
 #include "session/studysession.h"
 #include "settings/inifile.h"
@@ -88,6 +89,7 @@ QString findHelpFile(const std::filesystem::path& programDir) {
 Run::Run(RunArguments args) : mArgs(std::move(args)) {
     // Before any window exists, so that Qt's texts are Greek from the first one on.
     installGreekQtTexts();
+    useShippedFonts();
     // Qt has started: whatever it took from the system, numbers keep their decimal point.
     useCNumberTexts();
 }

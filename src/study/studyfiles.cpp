@@ -242,10 +242,12 @@ StudyLocation studyFromMarkerFile(const std::filesystem::path& chosenFile) {
 bool sameStudy(const std::filesystem::path& dirA, const std::string& nameA,
                const std::filesystem::path& dirB, const std::string& nameB) {
     std::error_code ea, eb;
-    const auto a = std::filesystem::weakly_canonical(dirA / nameA, ea);
-    const auto b = std::filesystem::weakly_canonical(dirB / nameB, eb);
+    const auto pathA = dirA / pathFromUtf8(nameA);
+    const auto pathB = dirB / pathFromUtf8(nameB);
+    const auto a = std::filesystem::weakly_canonical(pathA, ea);
+    const auto b = std::filesystem::weakly_canonical(pathB, eb);
     if (ea || eb) {
-        return dirA / nameA == dirB / nameB;
+        return pathA == pathB;
     }
     return a == b;
 }

@@ -23,6 +23,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "reports/engine/shippedfonts.h"
+
 namespace {
 
 constexpr const char* kHelpFile = "TELVO704.HLP";
@@ -207,6 +209,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication app(argc, argv);
+    dravin::useShippedFonts();
     try {
         const QString pictures = QString::fromLocal8Bit(argv[1]);
         const QString docDir = QString::fromLocal8Bit(argv[3]);

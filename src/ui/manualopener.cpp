@@ -3,36 +3,15 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QMimeDatabase>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include "base/feedback.h"
 #include "base/system/pathtext.h"
 #include "settings/programdirectory.h"
+#include "ui/system/documentprogram.h"
 
 namespace dravin {
 namespace {
-
-// Qt hands the file to xdg-open and learns nothing of its outcome, so the association is
-// asked first where the desktop keeps one.
-bool desktopHasProgramFor(const QString& file) {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    const QString query = QStandardPaths::findExecutable("xdg-mime");
-    if (query.isEmpty()) {
-        return !QStandardPaths::findExecutable("xdg-open").isEmpty();
-    }
-    QProcess process;
-    process.start(query, {"query", "default", QMimeDatabase().mimeTypeForFile(file).name()});
-    if (process.waitForFinished(5000) && process.exitCode() == 0) {
-        return !process.readAllStandardOutput().trimmed().isEmpty();
-    }
-#else
-    Q_UNUSED(file);
-#endif
-    return true;
-}
 
 bool desktopOpens(const QString& file) {
     return desktopHasProgramFor(file) && QDesktopServices::openUrl(QUrl::fromLocalFile(file));

@@ -17,11 +17,9 @@ QString toQt(const std::filesystem::path& p) {
 }  // namespace
 
 std::optional<std::filesystem::path> QtFileTrash::moveToTrash(const std::filesystem::path& file) {
-#ifndef Q_OS_WIN
     // Qt makes the trash inside the user's data folder but not that folder itself, which a
     // new account may not have yet.
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-#endif
     // Where no trash folder can be made, Qt 6.4 still "trashes" into the folders "files"
     // and "info" of the working directory and reports success: such a move is undone.
     const QDir here;

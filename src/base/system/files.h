@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -17,6 +18,11 @@ std::FILE* open(const std::filesystem::path& file, const char* mode);
 // A new file opened for writing in binary, or null with errno set (EEXIST when the name
 // is taken).
 std::FILE* createNew(const std::filesystem::path& file);
+
+// The name of an existing file for a library that opens files by a narrow name through
+// the C library (the workbook's zip writer): where that passes the system's code page, the
+// name in it, or else the short name the system keeps; none when neither can name it.
+std::optional<std::string> narrowName(const std::filesystem::path& file);
 
 // A file open for reading over the bytes, for a library that reads only FILE streams;
 // null when none can be made. The bytes must outlive it.

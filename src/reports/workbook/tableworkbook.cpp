@@ -625,7 +625,9 @@ fs::path reserveFileBeside(const fs::path& target) {
     std::random_device random;
     for (int attempt = 0;; ++attempt) {
         fs::path temp = target;
-        temp += "." + std::to_string(random()) + ".tmp";
+        temp += ".";
+        temp += std::to_string(random());
+        temp += ".tmp";
         std::FILE* f = systemfiles::createNew(temp);
         if (f != nullptr) {
             std::fclose(f);
@@ -657,7 +659,12 @@ void writeTableWorkbook(const TDravinDataT& data, const fs::path& file) {
     fs::path temp;
     try {
         temp = reserveFileBeside(file);
-        lxw_workbook* book = workbook_new(utf8Of(temp).c_str());
+        const auto narrow = systemfiles::narrowName(temp);
+        if (!narrow) {
+            throw BuildFailure{"η διαδρομή του έχει χαρακτήρες που το σύστημα δεν δίνει στη "
+                               "βιβλιοθήκη των βιβλίων εργασίας· διαλέξτε άλλο φάκελο"};
+        }
+        lxw_workbook* book = workbook_new(narrow->c_str());
         if (book == nullptr) {
             throw BuildFailure{reasonOf(LXW_ERROR_MEMORY_MALLOC_FAILED)};
         }

@@ -17,6 +17,10 @@ std::FILE* createNew(const std::filesystem::path& file) {
     return std::fopen(file.c_str(), "wbx");
 }
 
+std::optional<std::string> narrowName(const std::filesystem::path& file) {
+    return file.string();
+}
+
 std::FILE* readFromMemory(std::string_view bytes) {
     return ::fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
 }

@@ -29,6 +29,37 @@ std::FILE* createNew(const std::filesystem::path& file) {
     return out;
 }
 
+namespace {
+
+std::optional<std::string> inCodePage(const std::wstring& text) {
+    BOOL lossy = FALSE;
+    const int size = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(),
+                                           static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                           &lossy);
+    if (size <= 0 || lossy) {
+        return std::nullopt;
+    }
+    std::string narrow(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
+                          narrow.data(), size, nullptr, &lossy);
+    return lossy ? std::nullopt : std::optional<std::string>(narrow);
+}
+
+}  // namespace
+
+std::optional<std::string> narrowName(const std::filesystem::path& file) {
+    if (auto name = inCodePage(file.native())) {
+        return name;
+    }
+    const DWORD size = ::GetShortPathNameW(file.c_str(), nullptr, 0);
+    if (size == 0) {
+        return std::nullopt;
+    }
+    std::wstring shortName(size, L'\0');
+    shortName.resize(::GetShortPathNameW(file.c_str(), shortName.data(), size));
+    return inCodePage(shortName);
+}
+
 // Windows has no stream over memory: a temporary file, gone when it closes.
 std::FILE* readFromMemory(std::string_view bytes) {
     wchar_t folder[MAX_PATH + 1];

@@ -1,10 +1,10 @@
 #include "base/system/process.h"
 
+#include "base/system/windows/windowsapi.h"
+
 #include <process.h>
 #include <shellapi.h>
 #include <stdlib.h>
-
-#include "base/system/windows/windowsapi.h"
 
 namespace dravin::systemprocess {
 
