@@ -13,7 +13,7 @@
 #include "settings/programdirectory.h"
 
 int main(int argc, char** argv) {
-    dravin::systemprocess::useUtf8Console();
+    dravin::systemprocess::useStandardStreamsAsTheyAre();
     const std::vector<std::string> args = dravin::systemprocess::arguments(argc, argv);
     if (args.size() < 2) {
         std::cerr << dravin::cli::usage();

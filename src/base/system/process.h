@@ -21,8 +21,9 @@ void unsetEnvironment(const char* name);
 // where the system gives them in UTF-8 already.
 std::vector<std::string> arguments(int argc, char** argv);
 
-// Text written to the console reaches it as UTF-8.
-void useUtf8Console();
+// The standard streams carry the program's bytes as they are: UTF-8 text reaches the
+// console as such, and a file written to standard output keeps its line ends.
+void useStandardStreamsAsTheyAre();
 
 // The running executable, empty where the system does not say.
 std::filesystem::path executablePath();

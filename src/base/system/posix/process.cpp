@@ -34,7 +34,7 @@ std::vector<std::string> arguments(int argc, char** argv) {
     return std::vector<std::string>(argv, argv + argc);
 }
 
-void useUtf8Console() {}
+void useStandardStreamsAsTheyAre() {}
 
 std::filesystem::path executablePath() {
     std::error_code ec;

@@ -2,6 +2,9 @@
 
 #include "base/system/windows/windowsapi.h"
 
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 #include <process.h>
 #include <shellapi.h>
 #include <stdlib.h>
@@ -54,8 +57,12 @@ std::vector<std::string> arguments(int, char**) {
     return args;
 }
 
-void useUtf8Console() {
+void useStandardStreamsAsTheyAre() {
     ::SetConsoleOutputCP(CP_UTF8);
+    // The C library's text mode would make every line end a CR LF.
+    ::_setmode(::_fileno(stdin), _O_BINARY);
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
 }
 
 std::filesystem::path executablePath() {
