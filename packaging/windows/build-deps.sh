@@ -5,7 +5,8 @@
 # From a ready copy of them when one is given (DRAVIN_WINDOWS_READY: a folder holding
 # qt-6.4.2-mingw-w64-x86_64.tar.xz and mingw-w64-x86_64-deps/), otherwise built here from
 # their sources: Debian's source packages, and the upstream releases of shapelib and pxlib
-# whose Debian sources the archive does not serve. Qt takes about 54 CPU-minutes.
+# where a mirror serves only the Debian description of their sources. Qt takes about 54
+# CPU-minutes.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cache=$1
@@ -89,28 +90,32 @@ build_xlsxwriter() {
         -DZLIB_ROOT=/usr/$mingw
 }
 
-upstream_release() {
-    local work=$1 url=$2
+# Debian's source package where the mirror has it whole, else the same release upstream.
+debian_or_upstream() {
+    local work=$1 package=$2 url=$3
     mkdir -p "$work"
-    (cd "$work" && curl -fsSL "$url" | tar xz)
+    if ! debian_source "$work" "$package"; then
+        (cd "$work" && curl -fsSL "$url" | tar xz)
+    fi
 }
 
 build_shapelib() {
     local work=$cache/work/shapelib
     rm -rf "$work"
-    upstream_release "$work" https://download.osgeo.org/shapelib/shapelib-1.5.0.tar.gz
+    debian_or_upstream "$work" shapelib https://download.osgeo.org/shapelib/shapelib-1.5.0.tar.gz
     local tree=$work/shapelib-1.5.0
-    "${mingw}-gcc-posix" -O2 -c "$tree/shpopen.c" "$tree/dbfopen.c" "$tree/safileio.c" \
-        "$tree/shptree.c" "$tree/sbnsearch.c" -I"$tree"
     mkdir -p "$cache/deps/lib" "$cache/deps/include"
-    "${mingw}-ar" rcs "$cache/deps/lib/libshp.a" ./*.o && rm -f ./*.o
+    (cd "$work" &&
+        "${mingw}-gcc-posix" -O2 -c "$tree/shpopen.c" "$tree/dbfopen.c" "$tree/safileio.c" \
+            "$tree/shptree.c" "$tree/sbnsearch.c" -I"$tree" &&
+        "${mingw}-ar" rcs "$cache/deps/lib/libshp.a" ./*.o)
     cp "$tree/shapefil.h" "$cache/deps/include/"
 }
 
 build_pxlib() {
     local work=$cache/work/pxlib
     rm -rf "$work"
-    upstream_release "$work" https://downloads.sourceforge.net/project/pxlib/pxlib/0.6.8/pxlib-0.6.8.tar.gz
+    debian_or_upstream "$work" pxlib https://downloads.sourceforge.net/project/pxlib/pxlib/0.6.8/pxlib-0.6.8.tar.gz
     local tree=$work/pxlib-0.6.8
     (cd "$tree" && ./configure --host=$mingw CC=${mingw}-gcc-posix --prefix="$cache/deps" \
         --disable-shared --enable-static --without-gsf --with-iconv=no > /dev/null &&
