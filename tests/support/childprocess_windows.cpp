@@ -1,12 +1,6 @@
 #include "support/childprocess.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "base/system/windows/windowsapi.h"
 
 #include <gtest/gtest.h>
 

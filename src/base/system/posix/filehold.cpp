@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <utility>
 
 namespace dravin {
 
@@ -41,20 +40,6 @@ std::optional<FileHold> FileHold::take(const std::filesystem::path&, Access, boo
     return FileHold();
 }
 #endif
-
-FileHold::FileHold(FileHold&& other) noexcept : mHandle(std::exchange(other.mHandle, -1)) {}
-
-FileHold& FileHold::operator=(FileHold&& other) noexcept {
-    if (this != &other) {
-        release();
-        mHandle = std::exchange(other.mHandle, -1);
-    }
-    return *this;
-}
-
-FileHold::~FileHold() {
-    release();
-}
 
 void FileHold::release() noexcept {
     if (mHandle >= 0) {

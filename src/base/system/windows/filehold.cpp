@@ -1,7 +1,5 @@
 #include "base/system/filehold.h"
 
-#include <utility>
-
 #include "base/system/windows/windowsapi.h"
 
 namespace dravin {
@@ -49,20 +47,6 @@ std::optional<FileHold> FileHold::take(const std::filesystem::path& file, Access
         unlockHeldByte(handle);
     }
     return hold;
-}
-
-FileHold::FileHold(FileHold&& other) noexcept : mHandle(std::exchange(other.mHandle, -1)) {}
-
-FileHold& FileHold::operator=(FileHold&& other) noexcept {
-    if (this != &other) {
-        release();
-        mHandle = std::exchange(other.mHandle, -1);
-    }
-    return *this;
-}
-
-FileHold::~FileHold() {
-    release();
 }
 
 void FileHold::release() noexcept {
