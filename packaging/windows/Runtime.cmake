@@ -1,7 +1,6 @@
 # What the programs load at run time lands beside them, as the installed copy has it: the
 # compiler's runtime, Qt and its plugins (windows and headless platforms, the native style,
 # icons). The build's own tools and tests then run from the build tree under Wine.
-get_filename_component(dravin_gcc_dir ${CMAKE_CXX_COMPILER} DIRECTORY)
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
                 OUTPUT_VARIABLE dravin_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libgcc_s_seh-1.dll

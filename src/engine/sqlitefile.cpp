@@ -143,10 +143,6 @@ Value SqliteStatement::column(int col, FieldType type) const {
 
 namespace {
 
-bool takesWrites(const std::filesystem::path& p) {
-    return systemfiles::mayWrite(p);
-}
-
 std::filesystem::path folderOf(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 }
@@ -201,13 +197,13 @@ FileHold holdFile(const std::filesystem::path& path, bool write, bool create) {
 }  // namespace
 
 bool SqliteFile::writable(const std::filesystem::path& path) {
-    return takesWrites(folderOf(path)) && takesWrites(path);
+    return systemfiles::mayWrite(folderOf(path)) && systemfiles::mayWrite(path);
 }
 
 SqliteFile::SqliteFile(const std::filesystem::path& path, Mode mode, Sharing sharing)
     : mPath(path), mSharing(sharing) {
-    const bool folderWritable = takesWrites(folderOf(path));
-    const bool fileWritable = mode == Mode::Create || takesWrites(path);
+    const bool folderWritable = systemfiles::mayWrite(folderOf(path));
+    const bool fileWritable = mode == Mode::Create || systemfiles::mayWrite(path);
     if (sharing == Sharing::Exclusive && !(folderWritable && fileWritable)) {
         throw SqliteError(SQLITE_READONLY,
                           "Το αρχείο πίνακα " + utf8Of(path) + cannotBeWritten(EROFS));

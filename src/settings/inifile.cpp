@@ -17,7 +17,7 @@
 #include "base/log.h"
 #include "base/system/files.h"
 #include "base/system/pathtext.h"
-#include "settings/programdirectory.h"
+#include "base/system/process.h"
 #include "text/cp1253.h"
 
 namespace dravin {
@@ -683,7 +683,7 @@ void DefaultIniExchangeInteger(const std::string& section, const std::string& ke
                                int32_t& variable, bool write) noexcept {
     fs::path file;
     try {
-        const auto executable = executablePath();
+        const auto executable = systemprocess::executablePath();
         if (!executable.empty()) {
             file = defaultIniPath(executable);
         }

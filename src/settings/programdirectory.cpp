@@ -9,12 +9,8 @@ namespace fs = std::filesystem;
 
 namespace dravin {
 
-fs::path executablePath() {
-    return systemprocess::executablePath();
-}
-
 fs::path programDirectory(const char* argv0) {
-    fs::path exe = executablePath();
+    fs::path exe = systemprocess::executablePath();
     if (exe.empty() && argv0 && *argv0) {
         std::error_code ec;
         exe = fs::weakly_canonical(fs::absolute(argv0, ec), ec);

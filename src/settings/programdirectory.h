@@ -4,10 +4,6 @@
 
 namespace dravin {
 
-// The running executable with every symbolic link resolved, or an empty path where the
-// platform cannot tell.
-std::filesystem::path executablePath();
-
 // The program directory: the directory of the running executable, so that a link to it
 // (/usr/bin/dravin in an installed copy) leads to the folder beside the real file with
 // libdravin, DB2, HLP and DOC. Where the executable cannot be found, the directory of

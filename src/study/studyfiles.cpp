@@ -130,11 +130,6 @@ std::filesystem::path tableFile(const std::filesystem::path& dir, const std::str
     return dir / pathFromUtf8(studyTableName(name, part) + suffix + ".DB");
 }
 
-// Names, renames and removals in the directory reach the disk before what follows them.
-void syncDirectory(const std::filesystem::path& dir) {
-    systemfiles::flushFolder(dir);
-}
-
 }  // namespace
 
 void commitSavedStudy(const std::filesystem::path& dir, const std::string& name) {
@@ -150,7 +145,7 @@ void commitSavedStudy(const std::filesystem::path& dir, const std::string& name)
         throw IoError("Το αρχείο " + utf8Of(pending) +
                       " δεν μπόρεσε να δημιουργηθεί: " + writeFailureReason(error) + ".");
     }
-    syncDirectory(dir);
+    systemfiles::flushFolder(dir);  // names and renames on disk before what follows
     completePendingSave(dir, name);
 }
 
@@ -176,7 +171,7 @@ void completePendingSave(const std::filesystem::path& dir, const std::string& na
                           writeFailureReason(ec.value()) + ".");
         }
     }
-    syncDirectory(dir);
+    systemfiles::flushFolder(dir);  // names and renames on disk before what follows
     writeStudyMarker(dir, name);
     std::filesystem::remove(pending, ec);
 }

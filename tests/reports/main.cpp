@@ -1,27 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
-#include <QFont>
-#include <QFontDatabase>
 #include <QGuiApplication>
 
 #include <memory>
 
-namespace {
+#include "reports/engine/shippedfonts.h"
 
-// Wine has no fonts of Windows: the build machine's Liberation fonts stand in for them, as
-// fontconfig's aliases have them stand in on Linux.
-[[maybe_unused]] void useBuildMachineFonts(const QString& folder) {
-    for (QDirIterator it(folder, {QStringLiteral("Liberation*.ttf")}, QDir::Files,
-                         QDirIterator::Subdirectories);
-         it.hasNext();) {
-        QFontDatabase::addApplicationFont(it.next());
-    }
-    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
-                              QStringLiteral("Liberation Serif"));
-}
+namespace {
 
 // The application is made only when tests run: listing the tests at build time must
 // work without a display, and fonts need it.
@@ -30,9 +15,8 @@ public:
     GuiEnvironment(int& argc, char** argv) : mArgc(argc), mArgv(argv) {}
     void SetUp() override {
         mApp = std::make_unique<QGuiApplication>(mArgc, mArgv);
-#ifdef DRAVIN_TEST_FONTS
-        useBuildMachineFonts(QStringLiteral(DRAVIN_TEST_FONTS));
-#endif
+        // Under Wine, which has no fonts of Windows, the fonts shipped beside the program.
+        dravin::useShippedFonts();
     }
     void TearDown() override { mApp.reset(); }
 

@@ -1,5 +1,4 @@
 #include "settings/inifile.h"
-#include "settings/programdirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/system/process.h"
 #include "support/unprivileged.h"
 #include "text/cp1253.h"
 
@@ -670,7 +670,7 @@ TEST(DefaultIniPathTest, ReplacesTheExtension) {
 }
 
 TEST(DefaultIniExchangeTest, UsesFileBesideTheRunningExecutable) {
-    const auto executable = executablePath();
+    const auto executable = systemprocess::executablePath();
     ASSERT_TRUE(fs::is_regular_file(executable));
     const auto file = defaultIniPath(executable);
     if (fs::exists(file)) {

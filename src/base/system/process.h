@@ -25,7 +25,8 @@ std::vector<std::string> arguments(int argc, char** argv);
 // console as such, and a file written to standard output keeps its line ends.
 void useStandardStreamsAsTheyAre();
 
-// The running executable, empty where the system does not say.
+// The running executable with every symbolic link resolved, empty where the system does
+// not say.
 std::filesystem::path executablePath();
 
 // Where a user's own data lives: %APPDATA% on Windows, XDG_DATA_HOME or ~/.local/share

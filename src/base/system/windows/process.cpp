@@ -21,16 +21,23 @@ std::tm localTime(std::time_t when) {
     return local;
 }
 
-std::optional<std::string> environment(const char* name) {
-    const std::wstring key = windows::wide(name);
-    const DWORD size = ::GetEnvironmentVariableW(key.c_str(), nullptr, 0);
+namespace {
+
+std::optional<std::wstring> wideEnvironment(const std::wstring& name) {
+    const DWORD size = ::GetEnvironmentVariableW(name.c_str(), nullptr, 0);
     if (size == 0) {
         return std::nullopt;
     }
     std::wstring value(size, L'\0');
-    const DWORD length = ::GetEnvironmentVariableW(key.c_str(), value.data(), size);
-    value.resize(length);
-    return windows::utf8(value);
+    value.resize(::GetEnvironmentVariableW(name.c_str(), value.data(), size));
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::string> environment(const char* name) {
+    const auto value = wideEnvironment(windows::wide(name));
+    return value ? std::optional<std::string>(windows::utf8(*value)) : std::nullopt;
 }
 
 // Through the C library as well as the system: a child started with _wspawn or
@@ -82,13 +89,8 @@ std::filesystem::path executablePath() {
 }
 
 std::filesystem::path userDataRoot() {
-    const DWORD size = ::GetEnvironmentVariableW(L"APPDATA", nullptr, 0);
-    if (size == 0) {
-        return {};
-    }
-    std::wstring value(size, L'\0');
-    value.resize(::GetEnvironmentVariableW(L"APPDATA", value.data(), size));
-    return std::filesystem::path(value);
+    const auto appData = wideEnvironment(L"APPDATA");
+    return appData ? std::filesystem::path(*appData) : std::filesystem::path();
 }
 
 }  // namespace dravin::systemprocess
